@@ -1,0 +1,30 @@
+// The collected heap. Every value lives on it and is never freed by hand: the global allocation
+// operators route to the collector (see heap.cpp), so standard containers and strings are
+// collected and scanned too.
+#pragma once
+
+#include <cstddef>
+
+namespace lib {
+
+// Starts the collector; the first allocation does it too, so calling this is only a courtesy
+// to the reader of main().
+void heap_init();
+
+// Whether values live on the collected heap (false in the sanitizer build, which allocates
+// plainly).
+bool heap_is_collected();
+
+// Forces a full collection.
+void heap_collect();
+
+// Collections run so far, and the bytes the heap holds.
+std::size_t heap_collections();
+std::size_t heap_bytes();
+
+// A cell that the collector scans but never reclaims, for a value that must stay reachable
+// while only memory outside the collected heap refers to it (a C++ exception object in flight).
+void* heap_root_cell(std::size_t bytes);
+void heap_free_root_cell(void* cell);
+
+}  // namespace lib
