@@ -459,8 +459,6 @@ const ValueOps& value_ops() {
 
 template <class Ops = ValueOps>
 class some {
-  static_assert(std::is_base_of_v<ValueOps, Ops>);
-
  public:
   some() = default;
   some(const Ops& ops, const void* value) : ops_(&ops), value_(value) {}
@@ -470,6 +468,7 @@ class some {
     return some(ops, new T(std::move(value)));
   }
 
+  // Ops extends ValueOps; it may still be incomplete where a box is declared.
   const Ops& ops() const { return *ops_; }
   const void* value() const { return value_; }
   const TypeDesc* type() const { return ops_->type(); }
