@@ -109,15 +109,22 @@ std::string func_type_name() {
   return lib::type_of<lib::func<R(A)>>()->full_name();
 }
 
+// The partial-function error of a function from A to R that gave no result for x.
+template <class A, class R>
+  requires printable<A>
+[[noreturn]] void raise_partial_function_error(const std::string& description, const A& x) {
+  std::string message = not_deterministic + description + "\nfunc:" + func_type_name<A, R>() + " on\nKey: " +
+                        lib::print(x) + " of type " + lib::type_of<A>()->full_name();
+  report_lookup_error(message, x, lib::type_of<R>());
+}
+
 // The total function that raises the partial-function error where f gives no result.
 template <class A, class R>
   requires printable<A>
 lib::func<R(A)> semidet_to_det(lib::func<std::optional<R>(A)> f, std::string description) {
   return [f, description](A x) -> R {
     if (std::optional<R> r = f(x)) return *std::move(r);
-    std::string message = not_deterministic + description + "\nfunc:" + func_type_name<A, R>() + " on\nKey: " +
-                          lib::print(x) + " of type " + lib::type_of<A>()->full_name();
-    report_lookup_error(message, x, lib::type_of<R>());
+    raise_partial_function_error<A, R>(description, x);
   };
 }
 

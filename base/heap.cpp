@@ -33,9 +33,10 @@ void* allocate_aligned(std::size_t n, std::size_t align) {
   return p;
 }
 
-void release(void* p) noexcept {
-  if (p) GC_FREE(p);
-}
+// Nothing is freed by hand: the collector reclaims what is unreachable. Freeing explicitly
+// (containers do it as they grow) takes the collector's lock on every call and cost more than
+// it saved.
+void release(void*) noexcept {}
 #else
 void* allocate(std::size_t n) {
   void* p = std::malloc(n ? n : 1);

@@ -236,19 +236,31 @@ struct Describe<map<K, V>> {
   }
 };
 
-// "<" + per key in ascending order "key: value\n", every entry after the first after two
-// blanks, + ">".
+// The printed form of a map, entry by entry in ascending key order: "<" + "key: value\n" per
+// entry, every entry after the first after two blanks, + ">".
+class map_text {
+ public:
+  void entry(std::string_view key, std::string_view value) {
+    if (!first_) out_ += "  ";
+    first_ = false;
+    out_ += key;
+    out_ += ": ";
+    out_ += value;
+    out_ += '\n';
+  }
+  std::string done() && { return std::move(out_) + ">"; }
+
+ private:
+  std::string out_ = "<";
+  bool first_ = true;
+};
+
 template <printable K, printable V>
 struct Print<map<K, V>> {
   static std::string str(const map<K, V>& m) {
-    std::string out = "<";
-    bool first = true;
-    m.for_each([&](const K& k, const V& v) {
-      if (!first) out += "  ";
-      first = false;
-      out += lib::print(k) + ": " + lib::print(v) + "\n";
-    });
-    return out + ">";
+    map_text text;
+    m.for_each([&](const K& k, const V& v) { text.entry(lib::print(k), lib::print(v)); });
+    return std::move(text).done();
   }
 };
 

@@ -326,6 +326,7 @@ struct Describe<std::tuple<Ts...>> {
 template <class Sig>
 class func;
 
+// A stored function is immutable like every value, so copies share one callable.
 template <class R, class... A>
 class func<R(A...)> {
  public:
@@ -334,12 +335,12 @@ class func<R(A...)> {
   func() = default;
   template <class F>
     requires(!std::same_as<std::decay_t<F>, func> && std::is_invocable_r_v<R, const F&, A...>)
-  func(F f) : f_(std::move(f)) {}  // NOLINT: functions convert implicitly, like lambdas do
+  func(F f) : f_(new std::function<R(A...)>(std::move(f))) {}  // NOLINT: functions convert implicitly, like lambdas do
 
-  R operator()(A... a) const { return f_(std::forward<A>(a)...); }
+  R operator()(A... a) const { return (*f_)(std::forward<A>(a)...); }
 
  private:
-  std::function<R(A...)> f_;
+  const std::function<R(A...)>* f_ = nullptr;
 };
 
 // The declared result of a function; a partial function's result is its optional's content.
