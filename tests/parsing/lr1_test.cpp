@@ -185,3 +185,18 @@ TEST(Lalr1, AClashThatOnlyMergingMakesIsADuplicateKey) {
   auto la = conflict_of([] { lalr1Generator::lalr1_parser(fixtures::grammar("E -> E p E | x")); });
   EXPECT_EQ(lr, la);
 }
+
+TEST(Lalr1, KernelAndMelt) {
+  parsers::grammar g = fixtures::grammar("S -> X X ; X -> c X | d");
+  std::optional<nonencoded> a = lr1_generate_nonencoded(g);
+  ASSERT_TRUE(a);
+  // The two states reached under d: one kernel, lookaheads {c, d} and {end_of_file}.
+  std::vector<state> after_d;
+  for (const state& s : a->states)
+    if (basecap::to_string(lalr1Generator::kernel(s)) == "{['X' -> <d>., {}]}") after_d.push_back(s);
+  ASSERT_EQ(after_d.size(), 2u);
+  EXPECT_EQ(basecap::to_string(lalr1Generator::melt(after_d[0], after_d[1])), "{['X' -> <d>., {<c>, <d>, <end_of_file>}]}");
+  EXPECT_EQ(raised_message([&] { lalr1Generator::melt(after_d[0], a->initial); }).substr(0, 114),
+            "function expected to be deterministic failed and is only semideterministic: @precondition equal kernels\n"
+            "func:func(");
+}
