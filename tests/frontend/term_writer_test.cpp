@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/basecap.hpp"
+#include "parsing/lr1Parser.hpp"
 
 using lib::func;
 using lib::list;
@@ -12,48 +13,7 @@ using term_writer::term_text;
 
 namespace {
 
-// Stand-ins with the shapes of the scanner and parser values.
-struct token_kind {
-  static constexpr std::string_view module = "scanners", type_name = "token_kind", ctor = "token_kind";
-  std::string name;
-  auto fields() const { return std::tie(name); }
-};
-struct terminal {
-  static constexpr std::string_view ctor = "terminal";
-  lib::univ token;
-  auto fields() const { return std::tie(token); }
-};
-struct nonterminal {
-  static constexpr std::string_view ctor = "nonterminal";
-  std::string name;
-  auto fields() const { return std::tie(name); }
-};
-struct symbol : lib::sum<terminal, nonterminal> {
-  static constexpr std::string_view module = "parsers", type_name = "symbol";
-  using sum::sum;
-};
-struct rule {
-  static constexpr std::string_view module = "parsers", type_name = "production", ctor = "rule";
-  symbol nt;
-  list<symbol> rhs;
-  func<int(list<int>)> action;
-  auto fields() const { return std::tie(nt, rhs, action); }
-};
-struct grammar {
-  static constexpr std::string_view module = "parsers", type_name = "grammar", ctor = "grammar";
-  symbol start;
-  list<rule> productions;
-  auto fields() const { return std::tie(start, productions); }
-};
-struct lr1Parser {
-  static constexpr std::string_view module = "parsers:lr1Parser", type_name = "lr1Parser", ctor = "lr1Parser";
-  grammar g;
-  std::int32_t initialState;
-  func<int(int, token_kind)> actionTable;
-  func<int(int, symbol)> gotoTable;
-  std::string description;
-  auto fields() const { return std::tie(g, initialState, actionTable, gotoTable, description); }
-};
+// A stand-in with the shape of the generated scanner.
 struct dfa {
   static constexpr std::string_view module = "scanners:dfa", type_name = "deterministic_finite_automaton",
                                     ctor = "dfa";
@@ -81,13 +41,19 @@ TEST(TermWriter, WorkedExamples) {
   EXPECT_EQ(term_text(automaton),
             "dfa(two({0, ['x']}, 1, empty, empty), two(1, '<<function>>', empty, empty), 0, '<<function>>', \"\")");
 
-  symbol r = nonterminal{"R"};
-  symbol character = terminal{lib::make_univ(token_kind{"character"})};
-  grammar g{r, list<rule>{rule{r, list<symbol>{character}, [](list<int>) { return 0; }}}};
-  lr1Parser parser{g, 0, [](int, token_kind) { return 0; }, [](int, symbol) { return 0; }, ""};
+  parsers::symbol r = parsers::new_nonterminal("R");
+  parsers::symbol character = parsers::new_terminal(scanners::token_kind{"character"});
+  parsers::grammar g{r, list<parsers::production>{parsers::new_rule(
+                            r, {character}, parsers::action_function([](list<parsers::actionType> v) { return v.front(); }))}};
+  parsers::lr1Parser::lr1Parser<std::int32_t> parser{
+      g, 0, [](std::int32_t, scanners::token_kind) -> parsers::lr1Parser::parserAction { return parsers::lr1Parser::error{}; },
+      [](std::int32_t, parsers::symbol) { return 0; }, ""};
   EXPECT_EQ(term_text(parser),
             "lr1Parser(grammar(nonterminal(\"R\"), [rule(nonterminal(\"R\"), [terminal(token_kind(\"character\"))], "
             "'<<function>>')]), 0, '<<function>>', '<<function>>', \"\")");
+  // Boxes are written as what they hold.
+  EXPECT_EQ(term_text(parsers::new_action_value(std::string("v"))), "actionType(\"v\")");
+  EXPECT_EQ(term_text(parsers::parse_exception{"m"}), "parse_exception(\"m\")");
 }
 
 TEST(TermWriter, MapShapesFollowTheInsertionOrder) {
@@ -127,7 +93,7 @@ TEST(TermWriter, EscapesAndQuoting) {
   EXPECT_EQ(term_text(set<char>{'2', '0', '1', '0'}), "['0', '1', '2']");
   EXPECT_EQ(term_text(lib::pair<int, int>{1, 2}), "'-'(1, 2)");
   EXPECT_EQ(term_text(std::tuple<func<int(int)>, func<int(int)>>{}), "{'<<function>>', '<<function>>'}");
-  EXPECT_EQ(term_text(lib::make_univ(token_kind{"SKIP"})), "token_kind(\"SKIP\")");
+  EXPECT_EQ(term_text(lib::make_univ(scanners::token_kind{"SKIP"})), "token_kind(\"SKIP\")");
   EXPECT_EQ(term_text(term_writer::io_error{"x"}), "io_error(\"x\")");
 }
 
