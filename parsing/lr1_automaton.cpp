@@ -594,9 +594,7 @@ generated<encoded_state> lr1_automaton::tables(const std::string& name, const st
     std::stable_sort(e.begin(), e.end(), [&](const act& a, const act& b) { return action_less(a, b, true); });
     std::vector<act> unique;
     for (const act& a : e) {
-      if (!unique.empty() && !action_less(unique.back(), a, true)) {
-        if (unique.back().kind == a.kind && unique.back().type == a.type) continue;
-      }
+      if (!unique.empty() && !action_less(unique.back(), a, true)) continue;  // the same action again
       if (!unique.empty() && unique.back().kind == a.kind) clash = std::tuple{static_cast<std::int32_t>(n), unique.back(), a};
       unique.push_back(a);
     }

@@ -57,13 +57,9 @@ lookahead_kinds epsilon_ffi(const grammar& g, const lib::list<symbol>& beta, con
 
 std::optional<lookahead_kinds> item_lookahead(const symbol& nt, const lib::list<symbol>& history,
                                               const lib::list<symbol>& future, const state& s) {
-  return basecap::some_solution(lib::search<lookahead_kinds>::of([&] {
-    std::vector<lookahead_kinds> found;
-    for (const item& i : s)
-      if (lib::equals(i.nt, nt) && lib::equals(i.history, history) && lib::equals(i.future, future))
-        found.push_back(i.lookahead);
-    return lib::list<lookahead_kinds>(std::move(found));
-  }()));
+  for (const item& i : s)
+    if (lib::equals(i.nt, nt) && lib::equals(i.history, history) && lib::equals(i.future, future)) return i.lookahead;
+  return std::nullopt;
 }
 
 state closure(const grammar& g, const state& items) {
