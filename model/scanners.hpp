@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "base/basecap.hpp"
 
@@ -205,11 +206,13 @@ std::optional<any_sequence> scan_string(const any_scanner& scanner, const std::s
 // "argument type cast failed") as it is read.
 template <class T>
 std::vector<T> read_to_end_of_file(any_sequence s) {
+  // Made once: a text this long would otherwise be allocated for every token.
+  static const std::string message = "argument type cast failed";
   std::vector<T> tokens;
   for (;;) {
     next_token n = get_token(s);
     if (is_end_of_file(n.token)) return tokens;
-    tokens.push_back(basecap::cast_det<T>(n.token.as_univ(), "argument type cast failed"));
+    tokens.push_back(basecap::cast_det<T>(n.token.as_univ(), message));
     s = n.rest;
   }
 }
@@ -252,6 +255,101 @@ std::string get_all_tokens_string(const any_sequence& s);
 template <class F, class X>
 auto apply(const F& f, const X& x) {
   return f(x);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wrapper sequences: the tokens of an underlying sequence, each passed through a function as
+// it is read. The function is their first field, so ordering or equating two wrappers raises
+// the higher-order errors.
+
+// A function from one type to another, the filter of a filtered sequence.
+template <class A, class B>
+using filter = lib::func<B(A)>;
+
+// The next token of an underlying sequence, held as its own type or as a box of any type.
+template <class S>
+next_token next_token_of(const S& s) {
+  if constexpr (std::is_same_v<S, any_sequence>)
+    return get_token(s);
+  else
+    return sequence_impl<S>::get_token(s);
+}
+
+// The rest that a sequence gives, back at the sequence's own type.
+template <class S>
+S rest_as(const any_sequence& rest) {
+  if constexpr (std::is_same_v<S, any_sequence>) {
+    return rest;
+  } else {
+    const S* same = rest.get<S>();
+    if (!same) basecap::raise("token sequence changed its type while being read");
+    return *same;
+  }
+}
+
+// The tokens of a sequence of type T2 through a filter from T1 to T3. It delivers tokens of
+// T1, so only a filter whose results are of T1 again works.
+template <class T1, class T2, class T3>
+struct filteredTokenSequence {
+  static constexpr std::string_view module = "scanners", type_name = "filteredTokenSequence", ctor = "filtered";
+  using type_args = std::tuple<T1, T2, T3>;
+  lib::func<T3(T1)> filter;
+  T2 sequence;
+  auto fields() const { return std::tie(filter, sequence); }
+  std::string to_string() const { return "filtered " + lib::print(sequence); }
+};
+
+template <token_type T1, class T2, token_type T3>
+struct sequence_impl<filteredTokenSequence<T1, T2, T3>> {
+  using S = filteredTokenSequence<T1, T2, T3>;
+  static next_token get_token(const S& s) {
+    static const std::string token_message = "could not cast token to type expected by filter",
+                             result_message = "could not cast result of filter to expected type";
+    next_token n = next_token_of(s.sequence);
+    T1 t = basecap::cast_det<T1>(n.token.as_univ(), token_message);
+    T3 r = s.filter(std::move(t));
+    T1 out = basecap::cast_det<T1>(r, result_message);
+    return {make_token(std::move(out)), make_sequence(S{s.filter, rest_as<T2>(n.rest)})};
+  }
+  static bool empty(const S& s) { return is_end_of_file(get_token(s).token); }
+};
+
+// The tokens of a sequence of type T1 through a map from tokens of T2 to tokens of T3.
+template <class T1, class T2, class T3>
+struct map_univTokenSequence {
+  static constexpr std::string_view module = "scanners", type_name = "map_univTokenSequence", ctor = "mapped_univ";
+  using type_args = std::tuple<T1, T2, T3>;
+  lib::func<T3(T2)> map;
+  T1 sequence;
+  auto fields() const { return std::tie(map, sequence); }
+  // Reads the mapped sequence to its end, so the map must turn the end of file into one.
+  std::string to_string() const {
+    return "map_univ " + lib::print(sequence) + "\n\tis " + get_all_tokens_string(make_sequence(*this));
+  }
+};
+
+template <class T1, token_type T2, token_type T3>
+struct sequence_impl<map_univTokenSequence<T1, T2, T3>> {
+  using S = map_univTokenSequence<T1, T2, T3>;
+  static next_token get_token(const S& s) {
+    static const std::string message = "could not cast argument of filter to expected type";
+    next_token n = next_token_of(s.sequence);
+    T2 t = basecap::cast_det<T2>(n.token.as_univ(), message);
+    return {make_token(s.map(std::move(t))), make_sequence(S{s.map, rest_as<T1>(n.rest)})};
+  }
+  static bool empty(const S& s) { return is_end_of_file(get_token(s).token); }
+};
+
+// The filtered sequence; it warns that filtering does not work yet.
+template <token_type T1, token_type T3, class S>
+any_sequence filter_map(lib::func<T3(T1)> f, S s) {
+  basecap::log_print(std::string("warning: scanners:filter_map does not work yet"));
+  return make_sequence(filteredTokenSequence<T1, S, T3>{std::move(f), std::move(s)});
+}
+
+template <token_type T2, token_type T3, class S>
+any_sequence map_univ(lib::func<T3(T2)> m, S s) {
+  return make_sequence(map_univTokenSequence<S, T2, T3>{std::move(m), std::move(s)});
 }
 
 }  // namespace scanners
