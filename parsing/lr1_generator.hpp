@@ -54,28 +54,30 @@ const std::string augmented_start = "S'";
 // ---------------------------------------------------------------------------------------------
 // Conflicts
 
-template <class T>
-struct shift_reduce_conflict {
+// A conflict between two actions that each come from an item. Shift/reduce and reduce/reduce
+// conflicts have the same fields and differ in their constructor.
+template <class T, class Name>
+struct item_conflict {
+  static constexpr std::string_view ctor = Name::ctor;
+  token_kind kind;
+  parserAction first;
+  T first_item;
+  parserAction second;
+  T second_item;
+  std::string context;
+  auto fields() const { return std::tie(kind, first, first_item, second, second_item, context); }
+};
+struct shift_reduce_name {
   static constexpr std::string_view ctor = "shift_reduce_conflict";
-  token_kind kind;
-  parserAction first;
-  T first_item;
-  parserAction second;
-  T second_item;
-  std::string context;
-  auto fields() const { return std::tie(kind, first, first_item, second, second_item, context); }
+};
+struct reduce_reduce_name {
+  static constexpr std::string_view ctor = "reduce_reduce_conflict";
 };
 template <class T>
-struct reduce_reduce_conflict {
-  static constexpr std::string_view ctor = "reduce_reduce_conflict";
-  token_kind kind;
-  parserAction first;
-  T first_item;
-  parserAction second;
-  T second_item;
-  std::string context;
-  auto fields() const { return std::tie(kind, first, first_item, second, second_item, context); }
-};
+using shift_reduce_conflict = item_conflict<T, shift_reduce_name>;
+template <class T>
+using reduce_reduce_conflict = item_conflict<T, reduce_reduce_name>;
+
 template <class T>
 struct various_conflict {
   static constexpr std::string_view ctor = "various_conflict";

@@ -125,6 +125,9 @@ TEST(Lr1Conflicts, ShiftReduce) {
       "{['E' -> 'E' <p> 'E'., {<end_of_file>, <p>}], ['E' -> 'E'.<p> 'E', {<end_of_file>, <p>}]}\n";
   EXPECT_EQ(thrown, expected);
   EXPECT_EQ(out, expected + "\n");
+  lib::univ value = testing_support::thrown_value([] { captured_stdout([] { lr1_parser(fixtures::grammar("E -> E p E | x")); }); });
+  EXPECT_EQ(value.type()->full_name(), "parser_generator:lr1Generator:reduce_conflict(parser_generator:lr1Generator:item)");
+  EXPECT_EQ(value.ops().functor(value.value()), "shift_reduce_conflict/6");
 }
 
 TEST(Lr1Conflicts, AcceptAgainstAReductionIsDiffuse) {
