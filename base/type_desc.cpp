@@ -28,7 +28,6 @@ std::string TypeDesc::full_name() const {
       if (args.size() == 1) return "((func) = " + args[0]->full_name() + ")";
       return "func(" + join_names(args, 0, args.size() - 1) + ") = " + args.back()->full_name();
     case Kind::pred:
-      return "pred(" + join_names(args, 0, args.size()) + ")";
     case Kind::plain:
       break;
   }

@@ -516,6 +516,14 @@ struct Print<univ> {
   static std::string str(const univ&) { return "printing universals is not implemented"; }
 };
 
+// A value that travels with an interface (a token, a sequence, a scanner, a parser) prints as
+// its own type prints.
+template <class Ops>
+  requires(!std::is_same_v<Ops, ValueOps>)
+struct Print<some<Ops>> {
+  static std::string str(const some<Ops>& x) { return x.ops().print(x.value()); }
+};
+
 // ---------------------------------------------------------------------------------------------
 // Type descriptors as values.
 

@@ -151,7 +151,3 @@ lib::search<actionType> parse(const any_parser& parser, const scanners::any_sequ
 
 }  // namespace parsers
 
-template <>
-struct lib::Print<parsers::any_parser> {
-  static std::string str(const parsers::any_parser& p) { return p.ops().print(p.value()); }
-};

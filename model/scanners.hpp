@@ -85,14 +85,6 @@ bool is_end_of_file(const any_token& t);
 // Two tokens match when the names of their kinds are equal, whatever their types.
 bool token_class_equals(const any_token& a, const any_token& b);
 
-}  // namespace scanners
-
-template <>
-struct lib::Print<scanners::any_token> {
-  static std::string str(const scanners::any_token& t) { return t.ops().print(t.value()); }
-};
-
-namespace scanners {
 
 // ---------------------------------------------------------------------------------------------
 // Token sequences
@@ -155,14 +147,6 @@ struct sequence_impl<lib::list<T>> {
   }
 };
 
-}  // namespace scanners
-
-template <>
-struct lib::Print<scanners::any_sequence> {
-  static std::string str(const scanners::any_sequence& s) { return s.ops().print(s.value()); }
-};
-
-namespace scanners {
 
 // ---------------------------------------------------------------------------------------------
 // Scanners
@@ -197,6 +181,7 @@ any_scanner make_scanner(S s) {
 
 std::optional<any_sequence> scan(const any_scanner& scanner, const any_sequence& input);
 std::optional<any_sequence> scan_string(const any_scanner& scanner, const std::string& text);
+
 
 // ---------------------------------------------------------------------------------------------
 // Generic operations over any token sequence. Each reads to the first end-of-file token in a

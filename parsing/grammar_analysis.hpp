@@ -67,6 +67,7 @@ analysis_state<T> bottom_up_grammar_flow_analysisHelper(const grammar& g, analys
                                                          const Transfer& transfer, const Combine& combine) {
   lib::set<production> rules = detail::production_set(g);
   auto iterate = [&](const analysis_state<T>& state) {
+    if (state.empty()) return state;
     auto at = detail::key_positions(state);
     std::vector<std::vector<T>> kept(state.size());
     for (const production& p : rules) {
@@ -181,40 +182,42 @@ lib::list<T> complete_for_terminals(const lib::list<symbol>& symbols, const lib:
 
 // ---------------------------------------------------------------------------------------------
 // k-prefix concatenation: every combination of one word from each set, cut to k elements; a
-// word that reaches k elements does not look at the later sets.
+// word that reaches k elements does not look at the later sets. Worked from the left, one set
+// at a time, keeping the combinations that are still short: a long run of sets costs no stack.
 
 template <class E>
 lib::set<lib::list<E>> prefix(std::int32_t k, const lib::list<lib::set<lib::list<E>>>& sets) {
   using word = lib::list<E>;
-  // The concatenation of the sets from position i on, for each length still wanted.
-  std::map<std::pair<std::size_t, std::int32_t>, lib::set<word>> memo;
-  auto from = [&](auto& self, std::size_t i, std::int32_t want) -> lib::set<word> {
-    if (i == sets.size()) return lib::set<word>{word{}};
-    auto key = std::pair{i, want};
-    if (auto it = memo.find(key); it != memo.end()) return it->second;
-    std::vector<word> out;
-    for (const word& w : sets[i]) {
-      if (want <= 0) {
-        out.push_back(word{});
-        continue;
+  if (sets.empty()) return lib::set<word>{word{}};
+  if (k <= 0) return sets.front().empty() ? lib::set<word>{} : lib::set<word>{word{}};
+  const auto want = static_cast<std::size_t>(k);
+  std::vector<word> done;
+  std::vector<std::vector<E>> short_words{{}};
+  for (const lib::set<word>& set : sets) {
+    std::vector<std::vector<E>> still_short;
+    for (const std::vector<E>& w : short_words)
+      for (const word& u : set) {
+        std::vector<E> joined = w;
+        joined.insert(joined.end(), u.begin(), u.begin() + static_cast<std::ptrdiff_t>(std::min(u.size(), want - w.size())));
+        if (joined.size() == want)
+          done.push_back(word(std::move(joined)));
+        else
+          still_short.push_back(std::move(joined));
       }
-      std::size_t cut = std::min<std::size_t>(w.size(), static_cast<std::size_t>(want));
-      std::vector<E> head(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(cut));
-      if (cut == static_cast<std::size_t>(want)) {
-        out.push_back(word(std::move(head)));
-        continue;
-      }
-      for (const word& v : self(self, i + 1, want - static_cast<std::int32_t>(cut))) {
-        std::vector<E> joined = head;
-        joined.insert(joined.end(), v.begin(), v.end());
-        out.push_back(word(std::move(joined)));
-      }
-    }
-    lib::set<word> result(std::move(out));
-    memo.emplace(key, result);
-    return result;
-  };
-  return from(from, 0, k);
+    // Equal short words have equal futures: keep one of each.
+    std::sort(still_short.begin(), still_short.end(), [](const std::vector<E>& a, const std::vector<E>& b) {
+      return lib::compare_sequences(a.begin(), a.end(), b.begin(), b.end()) < 0;
+    });
+    still_short.erase(std::unique(still_short.begin(), still_short.end(),
+                                  [](const std::vector<E>& a, const std::vector<E>& b) {
+                                    return lib::equal_sequences(a.begin(), a.end(), b.begin(), b.end());
+                                  }),
+                      still_short.end());
+    short_words = std::move(still_short);
+    if (short_words.empty()) break;
+  }
+  for (std::vector<E>& w : short_words) done.push_back(word(std::move(w)));
+  return lib::set<word>(std::move(done));
 }
 
 // FIRST_k of every symbol: the analysis runs when this is called; the function looks up.

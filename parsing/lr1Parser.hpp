@@ -136,14 +136,15 @@ struct lr1Parser {
         tokens = next.rest;
       } else if (const auto* r = action.if_is<reduce>()) {
         std::size_t n = r->rule.rhs.size();
-        // Fewer symbols than the rule needs (the bottom one counts), or none left for the
-        // goto: the parse has no result.
-        if (stack.size() <= n) return std::nullopt;
+        // Fewer symbols than the rule needs (the bottom one counts): the parse has no result.
+        if (stack.size() < n) return std::nullopt;
         std::vector<actionType> values;
         values.reserve(n);
         for (std::size_t i = stack.size() - n; i < stack.size(); ++i) values.push_back(stack[i].stack_value);
         stack.resize(stack.size() - n);
         actionType value = r->rule.action(lib::list<actionType>(std::move(values)));
+        // Nothing left below for the goto: no result either.
+        if (stack.empty()) return std::nullopt;
         T target = gotoTable(stack.back().state, r->rule.nt);
         stack.push_back({target, value});
         context.push_back(r->rule.nt);

@@ -281,7 +281,7 @@ std::optional<generated<encoded_state>> lr1_generate_specific(const grammar& g) 
 }
 
 generated<lib::univ> boxed_states(const generated<encoded_state>& tables) {
-  auto unbox = [](const lib::univ& s) { return *s.get<encoded_state>(); };
+  auto unbox = [](const lib::univ& s) { return basecap::cast_det<encoded_state>(s, "encoded parser state expected"); };
   auto actions = tables.actions;
   auto gotos = tables.gotos;
   return generated<lib::univ>{

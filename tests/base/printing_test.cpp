@@ -55,6 +55,9 @@ TEST(TypeNames, FollowTheNamingRules) {
   EXPECT_EQ(name(lib::type_of<lib::univ>()), "std_util:univ");
   EXPECT_EQ(name(lib::type_of<lib::type_desc>()), "type_desc:type_desc");
   EXPECT_EQ(name(lib::type_of<double>()), "float");
+  // A predicate type without arguments is its name alone, like every other type.
+  EXPECT_EQ(name(lib::intern_type(lib::TypeDesc::Kind::pred, "", "pred")), "pred");
+  EXPECT_EQ(name(lib::intern_type(lib::TypeDesc::Kind::pred, "", "pred", {lib::type_of<int>()})), "pred(int)");
 }
 
 TEST(LogPrint, WritesTextAndLineFeedInCallOrder) {

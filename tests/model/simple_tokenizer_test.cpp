@@ -142,7 +142,9 @@ TEST(SimpleTokenizer, TokenTypeAndScannerValue) {
     for (std::size_t j = 0; j < ascending.size(); ++j)
       EXPECT_EQ(lib::compare(ascending[i], ascending[j]), i < j ? -1 : (i > j ? 1 : 0)) << i << " " << j;
 
-  EXPECT_EQ(basecap::to_string(simple_tokenizer::simple_tokenizer()),
-            "simpleTokenizer tokenizes simply alphanumerics, numbers, operators and delimiters");
+  const std::string text = "simpleTokenizer tokenizes simply alphanumerics, numbers, operators and delimiters";
+  EXPECT_EQ(basecap::to_string(simple_tokenizer::simple_tokenizer()), text);
+  // A scanner travelling with its interface prints through the same operation.
+  EXPECT_EQ(captured_stdout([] { basecap::log_print(tokenizer); }), text + "\n");
   EXPECT_EQ(lib::type_of<simple_tokenizer::simpleTokenizer>()->full_name(), "simple_tokenizer:simpleTokenizer");
 }

@@ -150,3 +150,14 @@ TEST(FlowAnalysis, EveryIterationReadsThePreviousState) {
   EXPECT_EQ(seen_by_s, (std::vector<std::string>{"[]", "[[], [<a>]]", "[[], [<a>]]"}));
   EXPECT_EQ(text(*m.lookup(nt("S"))), "[[<a>], [<b>]]");
 }
+
+TEST(Prefix, LongRunsOfShortWordsCostNoStack) {
+  std::vector<lookahead_set> sets(100'000, words({""}));
+  sets.push_back(words({"a"}));
+  EXPECT_EQ(text(grammar_analysis::prefix(1, list<lookahead_set>(sets))), "[[<a>]]");
+  // A right side of 50,000 nullable nonterminals before a terminal.
+  std::vector<symbol> rhs(50'000, nt("A"));
+  rhs.push_back(t("x"));
+  parsers::grammar g{nt("S"), {rule(nt("S"), list<symbol>(rhs)), rule(nt("A"), {})}};
+  EXPECT_EQ(text(grammar_analysis::first(1, g)(nt("S"))), "[[<x>]]");
+}

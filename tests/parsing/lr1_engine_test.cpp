@@ -79,6 +79,14 @@ TEST(Lr1Engine, AReductionWithTooFewSymbolsGivesNoResult) {
       g, 0, [g](int, scanners::token_kind) -> parserAction { return reduce{g.productions[0]}; },
       [](int, parsers::symbol) { return 0; }, "");
   EXPECT_FALSE(p.parse(sentence("x")).next());
+  // With exactly as many symbols as the rule has, the action runs before the parse gives up.
+  parsers::production raising = parsers::new_rule(nt("S"), {t("x")}, parsers::action_function([](list<parsers::actionType>) -> parsers::actionType {
+                                                    basecap::raise("boom");
+                                                  }));
+  lr1Parser<int> q = lr1_parser_specific<int>(
+      g, 0, [raising](int, scanners::token_kind) -> parserAction { return reduce{raising}; },
+      [](int, parsers::symbol) { return 0; }, "");
+  EXPECT_EQ(raised_message([&] { q.parse(sentence("x")).next(); }), "boom");
   lib::stack<stack_symbol<int>> two = lib::stack<stack_symbol<int>>()
                                           .push({0, parsers::new_action_value(std::string("a"))})
                                           .push({1, parsers::new_action_value(std::string("b"))});
