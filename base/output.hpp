@@ -2,6 +2,7 @@
 // "Raising error: " lines all go through it, so they come out in call order.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace lib {
@@ -11,5 +12,25 @@ void write_out(std::string_view text);
 // Hands the buffered text to the operating system (before reading standard input, and when
 // the run ends with an error).
 void flush_out();
+
+// Collects what write_out writes while it lives instead of writing it; captures nest (the
+// innermost collects).
+class out_capture {
+ public:
+  out_capture();
+  out_capture(const out_capture&) = delete;
+  out_capture& operator=(const out_capture&) = delete;
+  // A capture that was not taken (an error left the computation) passes its text on to the
+  // enclosing capture, or to standard output, so nothing written is lost or reordered.
+  ~out_capture();
+  // Ends the capture and gives the text collected; it is not written anywhere.
+  std::string take();
+
+ private:
+  friend void write_out(std::string_view text);
+  out_capture* outer_;
+  std::string text_;
+  bool taken_ = false;
+};
 
 }  // namespace lib

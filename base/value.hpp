@@ -337,10 +337,21 @@ class func<R(A...)> {
     requires(!std::same_as<std::decay_t<F>, func> && std::is_invocable_r_v<R, const F&, A...>)
   func(F f) : f_(new std::function<R(A...)>(std::move(f))) {}  // NOLINT: functions convert implicitly, like lambdas do
 
+  // A function whose result depends on its arguments alone and that has no effect: a caller
+  // may call it fewer times than described, or not at all, and nobody can tell.
+  template <class F>
+  static func pure(F f) {
+    func r(std::move(f));
+    r.pure_ = true;
+    return r;
+  }
+  bool is_pure() const { return pure_; }
+
   R operator()(A... a) const { return (*f_)(std::forward<A>(a)...); }
 
  private:
   const std::function<R(A...)>* f_ = nullptr;
+  bool pure_ = false;
 };
 
 // The declared result of a function; a partial function's result is its optional's content.

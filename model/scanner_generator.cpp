@@ -21,4 +21,15 @@ std::string atomic_regular_expression::to_string() const {
       as_variant());
 }
 
+lib::univ atomic_regular_expression::get_value() const {
+  if (is<regexp_end_of_file>()) basecap::raise("cannot get_value of end_of_file");
+  return lib::make_univ(*this);
+}
+
+scanners::token_kind atomic_regular_expression::get_kind() const {
+  if (is<character>()) return scanners::token_kind{"character"};
+  if (is<character_group>()) return scanners::token_kind{"character_group"};
+  return scanners::token_kind{to_string()};
+}
+
 }  // namespace scanner_generator

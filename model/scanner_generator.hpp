@@ -70,6 +70,12 @@ struct atomic_regular_expression
   using sum::sum;
   // Nothing is escaped, so a printed item list cannot always be split back into its items.
   std::string to_string() const;
+
+  // An item is a token of the item grammar: its value is the item itself, its kind a fixed
+  // name for characters and groups and its printed form for the structural items.
+  lib::univ get_value() const;
+  scanners::token_kind get_kind() const;
+  static atomic_regular_expression end_of_file() { return regexp_end_of_file{}; }
 };
 
 using regular_expression = lib::list<atomic_regular_expression>;

@@ -43,25 +43,24 @@ canonical_token kind_named_token(std::string matched) { return canonical_token_{
 }  // namespace
 
 canonical_rule rule_group(scanners::token_kind kind, scanner_generator::regular_expression re) {
-  lib::func<canonical_token(std::string)> action = [kind](std::string matched) -> canonical_token {
+  auto action = lib::func<canonical_token(std::string)>::pure([kind](std::string matched) -> canonical_token {
     return canonical_token_class{kind, std::move(matched)};
-  };
+  });
   return canonical_rule{std::move(kind), std::move(re), std::move(action)};
 }
 
 canonical_rule rule(scanners::token_kind kind, scanner_generator::regular_expression re) {
-  return canonical_rule{std::move(kind), std::move(re), kind_named_token};
+  return canonical_rule{std::move(kind), std::move(re), lib::func<canonical_token(std::string)>::pure(kind_named_token)};
 }
 
 canonical_rule skip(scanner_generator::regular_expression re) {
-  return canonical_rule{scanners::skip(), std::move(re), kind_named_token};
+  return canonical_rule{scanners::skip(), std::move(re), lib::func<canonical_token(std::string)>::pure(kind_named_token)};
 }
 
 std::tuple<const scanners::token_ops*, scanner_generator::production<scanners::token_kind>> new_rule(
     scanners::token_kind kind, scanner_generator::regular_expression re) {
-  scanner_generator::lexical_action<scanners::token_kind> action = [](std::string matched) {
-    return scanners::token_kind{std::move(matched)};
-  };
+  auto action = scanner_generator::lexical_action<scanners::token_kind>::pure(
+      [](std::string matched) { return scanners::token_kind{std::move(matched)}; });
   return {&scanners::token_ops_of<scanners::token_kind>(),
           scanner_generator::production<scanners::token_kind>{std::move(kind), std::move(re), std::move(action)}};
 }
