@@ -15,6 +15,8 @@ bool initialised = false;
 void ensure_init() {
   if (!initialised) {
     initialised = true;
+    // Values point into other values (a token inside the block it shares with its sequence).
+    GC_set_all_interior_pointers(1);
     GC_INIT();
   }
 }
@@ -103,6 +105,12 @@ void* heap_root_cell(std::size_t bytes) {
   return p;
 }
 void heap_free_root_cell(void* cell) { GC_FREE(cell); }
+void* heap_allocate_unscanned(std::size_t bytes) {
+  ensure_init();
+  void* p = GC_MALLOC_ATOMIC(bytes ? bytes : 1);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
 #else
 void heap_init() {}
 bool heap_is_collected() { return false; }
@@ -111,6 +119,7 @@ std::size_t heap_collections() { return 0; }
 std::size_t heap_bytes() { return 0; }
 void* heap_root_cell(std::size_t bytes) { return allocate(bytes); }
 void heap_free_root_cell(void* cell) { release(cell); }
+void* heap_allocate_unscanned(std::size_t bytes) { return allocate(bytes); }
 #endif
 
 }  // namespace lib

@@ -22,6 +22,10 @@ void heap_collect();
 std::size_t heap_collections();
 std::size_t heap_bytes();
 
+// Memory that the collector reclaims but never scans: for arrays of data without pointers,
+// whose length would otherwise be read through at every collection.
+void* heap_allocate_unscanned(std::size_t bytes);
+
 // A cell that the collector scans but never reclaims, for a value that must stay reachable
 // while only memory outside the collected heap refers to it (a C++ exception object in flight).
 void* heap_root_cell(std::size_t bytes);

@@ -6,9 +6,35 @@
 #include <initializer_list>
 #include <vector>
 
+#include "base/heap.hpp"
 #include "base/value.hpp"
 
 namespace lib {
+
+// Element types that hold no pointer to other values: a type says so with
+// `static constexpr bool pointer_free = true;`.
+template <class T>
+inline constexpr bool pointer_free = std::is_arithmetic_v<T> || std::is_enum_v<T>;
+template <class T>
+  requires requires { T::pointer_free; }
+inline constexpr bool pointer_free<T> = T::pointer_free;
+
+// Allocates arrays that the collector never scans for pointers.
+template <class T>
+struct unscanned_allocator {
+  using value_type = T;
+  unscanned_allocator() = default;
+  template <class U>
+  explicit unscanned_allocator(const unscanned_allocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(heap_allocate_unscanned(n * sizeof(T))); }
+  void deallocate(T*, std::size_t) {}
+  bool operator==(const unscanned_allocator&) const = default;
+};
+
+// The array behind a list: unscanned for elements without pointers, so that a long sentence's
+// characters cost nothing at each collection.
+template <class T>
+using list_storage = std::conditional_t<pointer_free<T>, std::vector<T, unscanned_allocator<T>>, std::vector<T>>;
 
 // A list: a shared immutable array and the position where this list begins in it, so that the
 // rest of a list costs nothing.
@@ -16,11 +42,22 @@ template <class T>
 class list {
  public:
   using value_type = T;
+  using storage = list_storage<T>;
 
   list() = default;
   list(std::initializer_list<T> xs) : list(std::vector<T>(xs)) {}
   explicit list(std::vector<T> xs) {
-    if (!xs.empty()) items_ = new std::vector<T>(std::move(xs));
+    if (xs.empty()) return;
+    if constexpr (pointer_free<T>)
+      items_ = new storage(xs.begin(), xs.end());
+    else
+      items_ = new storage(std::move(xs));
+  }
+  // Takes an array built in place.
+  explicit list(storage xs)
+    requires pointer_free<T>
+  {
+    if (!xs.empty()) items_ = new storage(std::move(xs));
   }
 
   std::size_t size() const { return items_ ? items_->size() - from_ : 0; }
@@ -43,7 +80,7 @@ class list {
   std::vector<T> vec() const { return std::vector<T>(begin(), end()); }
 
  private:
-  const std::vector<T>* items_ = nullptr;
+  const storage* items_ = nullptr;
   std::size_t from_ = 0;
 };
 

@@ -14,7 +14,9 @@ lib::univ canonical_token::get_value() const {
   basecap::raise("cannot get value of a token_kind anyway");
 }
 
-scanners::token_kind canonical_token::get_kind() const {
+scanners::token_kind canonical_token::get_kind() const { return kind(); }
+
+const scanners::token_kind& canonical_token::kind() const {
   if (const auto* c = if_is<canonical_token_class>()) return c->kind;
   return as<canonical_token_>().kind;
 }

@@ -38,6 +38,8 @@ struct canonical_token : lib::sum<canonical_token_, canonical_token_class> {
   std::string to_string() const;
   lib::univ get_value() const;
   scanners::token_kind get_kind() const;
+  // The kind without a copy, for the scanner's test of skipped text.
+  const scanners::token_kind& kind() const;
   static canonical_token end_of_file();
 };
 

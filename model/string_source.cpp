@@ -20,7 +20,7 @@ scanners::token_kind char_token::get_kind() const {
 }
 
 char_tokenSequence string_tokenSequence(const std::string& text) {
-  std::vector<char_token> tokens;
+  char_tokenSequence::storage tokens;
   tokens.reserve(text.size());
   for (char c : text) tokens.emplace_back(char_token_{c});
   return char_tokenSequence(std::move(tokens));

@@ -24,6 +24,7 @@ struct end_of_file_source {
 // A character's kind is named by the one-character text, so the plus sign has the kind <+>.
 struct char_token : lib::sum<char_token_, end_of_file_source> {
   static constexpr std::string_view module = "string_source", type_name = "char_token";
+  static constexpr bool pointer_free = true;
   using sum::sum;
   std::string to_string() const;
   lib::univ get_value() const;

@@ -4,11 +4,6 @@
 
 namespace scanners::dfa {
 
-const std::string& skip_name() {
-  static const std::string name = scanners::skip().name;
-  return name;
-}
-
 const std::string& expected_characters() {
   static const std::string text = "character-base stream expected";
   return text;
@@ -25,12 +20,13 @@ void no_transition(const std::string& state, char c) {
 
 const dense_tables* make_dense_tables(const transitionTable<std::int32_t, char_group::char_group>& transitions,
                                       std::int32_t initial, const std::vector<std::int32_t>& accepting,
+                                      const std::vector<const void*>& actions,
                                       const lib::set<char_group::char_group>& classes, bool pure_actions) {
   auto* d = new dense_tables;
   d->classes = static_cast<std::int32_t>(classes.size());
   d->pure_actions = pure_actions;
   d->class_of.fill(-1);
-  for (int c = 255; c >= 0; --c)
+  for (int c = 0; c < 256; ++c)
     for (std::size_t k = 0; k < classes.size(); ++k)
       if (classes.members()[k].contains(static_cast<char>(c))) {
         d->class_of[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(k);
@@ -48,8 +44,8 @@ const dense_tables* make_dense_tables(const transitionTable<std::int32_t, char_g
   }
   if (!sound) return nullptr;
   d->next.assign(static_cast<std::size_t>(states) * classes.size(), -1);
-  d->accepting.assign(static_cast<std::size_t>(states), 0);
-  for (std::int32_t s : accepting) d->accepting[static_cast<std::size_t>(s)] = 1;
+  d->actions.assign(static_cast<std::size_t>(states), nullptr);
+  for (std::size_t i = 0; i < accepting.size(); ++i) d->actions[static_cast<std::size_t>(accepting[i])] = actions[i];
   transitions.for_each([&](const std::tuple<std::int32_t, char_group::char_group>& key, std::int32_t target) {
     const auto* at = std::lower_bound(classes.begin(), classes.end(), std::get<1>(key),
                                       [](const auto& a, const auto& b) { return lib::compare(a, b) < 0; });

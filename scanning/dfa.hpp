@@ -33,17 +33,31 @@ struct dense_tables {
   std::int32_t classes = 0;
   std::array<std::int32_t, 256> class_of{};      // the class of each byte, -1 for none
   std::vector<std::int32_t> next;                 // state * classes + class: next state or -1
-  std::vector<char> accepting;                    // per state
+  std::vector<const void*> actions;               // per state: its action in the map, or null
   bool pure_actions = false;                      // actions may be applied once per token
 };
 
 // Fills the tables from the maps and the classes the grouper chooses among.
-// Null where a transition goes by a class outside the classes.
+// Null where a transition goes by a class outside the classes. The actions are those of the
+// accepting states, in the same order.
 const dense_tables* make_dense_tables(const transitionTable<std::int32_t, char_group::char_group>& transitions,
                                       std::int32_t initial, const std::vector<std::int32_t>& accepting,
+                                      const std::vector<const void*>& actions,
                                       const lib::set<char_group::char_group>& classes, bool pure_actions);
 
-const std::string& skip_name();
+inline const std::string& skip_name() {
+  static const std::string name = scanners::skip().name;
+  return name;
+}
+
+// Whether a token is of the kind whose text is dropped.
+template <class T>
+bool skipped(const T& token) {
+  if constexpr (requires { { token.kind() } -> std::same_as<const scanners::token_kind&>; })
+    return token.kind().name == skip_name();
+  else
+    return token.get_kind().name == skip_name();
+}
 
 template <class S, class T, class K>
 struct deterministic_finite_automaton {
@@ -127,19 +141,40 @@ std::tuple<T, scanners::any_sequence> accept(const deterministic_finite_automato
       no_transition(lib::print(q), c->signifier);
     }
     if (!token) token = (*action)(pending);
-    if (token->get_kind().name != skip_name()) return {*std::move(token), source};
+    if (!skipped(*token)) return {*std::move(token), source};
     q = a.initialState;
     pending.clear();
   }
 }
 
+// What a run on the dense tables ends with: a token, the end of the input, or an error that the
+// described run must raise.
+template <class T>
+struct dense_result {
+  enum { token, end, error } what;
+  std::size_t at;
+  std::optional<T> found;
+};
+
+// A token and the sequence after it in one block: one allocation per token.
+template <class T, class Seq>
+struct token_and_rest {
+  T token;
+  Seq rest;
+};
+
+template <class T, class Seq>
+scanners::next_token deliver(T token, Seq rest) {
+  auto* both = new token_and_rest<T, Seq>{std::move(token), std::move(rest)};
+  return {scanners::any_token(scanners::token_ops_of<T>(), &both->token),
+          scanners::any_sequence(scanners::sequence_ops_of<Seq>(), &both->rest)};
+}
+
 // The run on the dense tables over a list of characters of type C (char tokens or bytes),
-// from position `at`; code_of gives a character's byte, or -1 for an end-of-input item. It
-// gives the token and the position after it, or nothing where the described run must raise.
+// from position `at`; code_of gives a character's byte, or -1 for an end-of-input item.
 template <class T, class C, class CodeOf>
-std::optional<std::tuple<T, std::size_t>> accept_dense(
-    const deterministic_finite_automaton<std::int32_t, T, char_group::char_group>& a, const C* chars, std::size_t size,
-    std::size_t at, const CodeOf& code_of) {
+dense_result<T> accept_dense(const deterministic_finite_automaton<std::int32_t, T, char_group::char_group>& a,
+                             const C* chars, std::size_t size, std::size_t at, const CodeOf& code_of) {
   const dense_tables& d = *a.dense;
   const auto classes = static_cast<std::size_t>(d.classes);
   for (;;) {
@@ -148,26 +183,26 @@ std::optional<std::tuple<T, std::size_t>> accept_dense(
     for (;;) {
       int c = at < size ? code_of(chars[at]) : -1;
       if (c < 0) {
-        if (at == begin) return std::tuple<T, std::size_t>{T::end_of_file(), at};
-        if (d.accepting[static_cast<std::size_t>(q)]) break;
-        return std::nullopt;
+        if (at == begin) return {dense_result<T>::end, at, std::nullopt};
+        if (d.actions[static_cast<std::size_t>(q)]) break;
+        return {dense_result<T>::error, at, std::nullopt};
       }
       std::int32_t k = d.class_of[static_cast<std::size_t>(c)];
-      if (k < 0) return std::nullopt;
+      if (k < 0) return {dense_result<T>::error, at, std::nullopt};
       std::int32_t next = d.next[static_cast<std::size_t>(q) * classes + static_cast<std::size_t>(k)];
       if (next >= 0) {
         q = next;
         ++at;
         continue;
       }
-      if (at > begin && d.accepting[static_cast<std::size_t>(q)]) break;
-      return std::nullopt;
+      if (at > begin && d.actions[static_cast<std::size_t>(q)]) break;
+      return {dense_result<T>::error, at, std::nullopt};
     }
-    std::string text;
-    text.reserve(at - begin);
-    for (std::size_t i = begin; i < at; ++i) text += static_cast<char>(code_of(chars[i]));
-    T token = (*a.acceptions.lookup(q))(std::move(text));
-    if (token.get_kind().name != skip_name()) return std::tuple<T, std::size_t>{std::move(token), at};
+    std::string text(at - begin, '\0');
+    for (std::size_t i = begin; i < at; ++i) text[i - begin] = static_cast<char>(code_of(chars[i]));
+    const auto& action = *static_cast<const lib::func<T(std::string)>*>(d.actions[static_cast<std::size_t>(q)]);
+    T token = action(std::move(text));
+    if (!skipped(token)) return {dense_result<T>::token, at, std::move(token)};
   }
 }
 
@@ -177,24 +212,23 @@ template <class T>
 constexpr bool has_dense_form<deterministic_finite_automaton<std::int32_t, T, char_group::char_group>> = true;
 
 template <class S, class T, class K>
+bool runs_dense(const deterministic_finite_automaton<S, T, K>& a) {
+  if constexpr (has_dense_form<deterministic_finite_automaton<S, T, K>>)
+    return a.dense && a.dense->pure_actions;
+  else
+    return false;
+}
+
+template <class S, class T, class K>
 using lazy_sequence = incremental_tokenSequence<scanners::any_sequence, S, T, K>;
+// The same over the character list that a sentence becomes, read in place.
+template <class S, class T, class K>
+using listed_sequence = incremental_tokenSequence<string_source::char_tokenSequence, S, T, K>;
 
 // The token at the sequence's position and the rest of its source.
 template <class S, class T, class K>
 std::tuple<T, scanners::any_sequence> myget_token(const lazy_sequence<S, T, K>& s) {
-  const auto& a = *s.automaton;
-  if constexpr (has_dense_form<deterministic_finite_automaton<S, T, K>>) {
-    const auto* chars = s.source.template get<string_source::char_tokenSequence>();
-    if (a.dense && a.dense->pure_actions && chars) {
-      auto code_of = [](const string_source::char_token& t) -> int {
-        const auto* c = t.template if_is<string_source::char_token_>();
-        return c ? static_cast<unsigned char>(c->signifier) : -1;
-      };
-      if (auto r = accept_dense(a, chars->begin(), chars->size(), 0, code_of))
-        return {std::get<0>(*std::move(r)), scanners::make_sequence(chars->drop(std::get<1>(*r)))};
-    }
-  }
-  return accept(a, a.initialState, std::string(), s.source);
+  return accept(*s.automaton, s.automaton->initialState, std::string(), s.source);
 }
 
 template <class Src, class S, class T, class K>
@@ -219,12 +253,14 @@ scanners::any_scanner dfa_scanner_indexed(transitionTable<std::int32_t, char_gro
                                           charClassMapper<char_group::char_group> grouper, std::string description,
                                           const lib::set<char_group::char_group>& classes) {
   std::vector<std::int32_t> accepting;
+  std::vector<const void*> actions;
   bool pure = true;
   acceptions.for_each([&](std::int32_t s, const lib::func<T(std::string)>& f) {
     accepting.push_back(s);
+    actions.push_back(&f);
     pure = pure && f.is_pure();
   });
-  const dense_tables* dense = make_dense_tables(transitions, initial, accepting, classes, pure);
+  const dense_tables* dense = make_dense_tables(transitions, initial, accepting, actions, classes, pure);
   return scanners::make_scanner(deterministic_finite_automaton<std::int32_t, T, char_group::char_group>{
       std::move(transitions), std::move(acceptions), initial, std::move(grouper), std::move(description), dense});
 }
@@ -280,7 +316,7 @@ std::tuple<T, state> accept_string(const deterministic_finite_automaton<S, T, K>
       no_transition(lib::print(q), std::get<0>(*r));
     }
     if (!token) token = (*action)(pending);
-    if (token->get_kind().name != skip_name()) return {*std::move(token), cs};
+    if (!skipped(*token)) return {*std::move(token), cs};
     q = a.initialState;
     pending.clear();
   }
@@ -288,15 +324,7 @@ std::tuple<T, state> accept_string(const deterministic_finite_automaton<S, T, K>
 
 template <class S, class T, class K>
 std::tuple<T, state> myget_token(const incremental_tokenSequence_string<S, T, K>& s) {
-  const auto& a = *s.automaton;
-  if constexpr (has_dense_form<deterministic_finite_automaton<S, T, K>>) {
-    if (a.dense && a.dense->pure_actions) {
-      auto code_of = [](char c) -> int { return static_cast<unsigned char>(c); };
-      if (auto r = accept_dense(a, s.characters.begin(), s.characters.size(), 0, code_of))
-        return {std::get<0>(*std::move(r)), s.characters.drop(std::get<1>(*r))};
-    }
-  }
-  return accept_string(a, a.initialState, std::string(), s.characters);
+  return accept_string(*s.automaton, s.automaton->initialState, std::string(), s.characters);
 }
 
 }  // namespace scanners::dfa::string
@@ -314,9 +342,44 @@ struct sequence_impl<dfa::lazy_sequence<S, T, K>> {
 };
 
 template <class S, class T, class K>
+struct sequence_impl<dfa::listed_sequence<S, T, K>> {
+  using seq = dfa::listed_sequence<S, T, K>;
+  static next_token get_token(const seq& s) {
+    const auto& a = *s.automaton;
+    const string_source::char_tokenSequence& chars = s.source;
+    if constexpr (dfa::has_dense_form<dfa::deterministic_finite_automaton<S, T, K>>) {
+      if (dfa::runs_dense(a)) {
+        auto code_of = [](const string_source::char_token& t) -> int {
+          const auto* c = t.template if_is<string_source::char_token_>();
+          return c ? static_cast<unsigned char>(c->signifier) : -1;
+        };
+        dfa::dense_result<T> r = dfa::accept_dense(a, chars.begin(), chars.size(), 0, code_of);
+        if (r.what == dfa::dense_result<T>::token)
+          return dfa::deliver(*std::move(r.found), seq{s.automaton, chars.drop(r.at)});
+        if (r.what == dfa::dense_result<T>::end) return dfa::deliver(T::end_of_file(), seq{s.automaton, chars.drop(r.at)});
+      }
+    }
+    auto [token, rest] = dfa::accept(a, a.initialState, std::string(), make_sequence(chars));
+    return {make_token(std::move(token)), make_sequence(seq{s.automaton, rest_as<string_source::char_tokenSequence>(rest)})};
+  }
+  static bool empty(const seq& s) { return is_end_of_file(get_token(s).token); }
+};
+
+template <class S, class T, class K>
 struct sequence_impl<dfa::string::incremental_tokenSequence_string<S, T, K>> {
   using seq = dfa::string::incremental_tokenSequence_string<S, T, K>;
   static next_token get_token(const seq& s) {
+    const auto& a = *s.automaton;
+    if constexpr (dfa::has_dense_form<dfa::deterministic_finite_automaton<S, T, K>>) {
+      if (dfa::runs_dense(a)) {
+        auto code_of = [](char c) -> int { return static_cast<unsigned char>(c); };
+        dfa::dense_result<T> r = dfa::accept_dense(a, s.characters.begin(), s.characters.size(), 0, code_of);
+        if (r.what == dfa::dense_result<T>::token)
+          return dfa::deliver(*std::move(r.found), seq{s.automaton, s.characters.drop(r.at)});
+        if (r.what == dfa::dense_result<T>::end)
+          return dfa::deliver(T::end_of_file(), seq{s.automaton, s.characters.drop(r.at)});
+      }
+    }
     auto [token, rest] = dfa::string::myget_token(s);
     return {make_token(std::move(token)), make_sequence(seq{s.automaton, std::move(rest)})};
   }
@@ -330,8 +393,12 @@ namespace scanners::dfa {
 template <class S, class T, class K>
 std::optional<scanners::any_sequence> deterministic_finite_automaton<S, T, K>::scan(
     const scanners::any_sequence& source) const {
-  // The sequence shares one copy of the automaton with every sequence it leads to.
-  return scanners::make_sequence(lazy_sequence<S, T, K>{new deterministic_finite_automaton(*this), source});
+  // The sequence shares one copy of the automaton with every sequence it leads to. A sentence's
+  // character list is read in place.
+  const auto* a = new deterministic_finite_automaton(*this);
+  if (const auto* chars = source.template get<string_source::char_tokenSequence>())
+    return scanners::make_sequence(listed_sequence<S, T, K>{a, *chars});
+  return scanners::make_sequence(lazy_sequence<S, T, K>{a, source});
 }
 
 template <class S, class T, class K>
