@@ -337,7 +337,11 @@ class func<R(A...)> {
     requires(!std::same_as<std::decay_t<F>, func> && std::is_invocable_r_v<R, const F&, A...>)
   func(F f) : f_(new std::function<R(A...)>(std::move(f))) {}  // NOLINT: functions convert implicitly, like lambdas do
 
-  R operator()(A... a) const { return (*f_)(std::forward<A>(a)...); }
+  R operator()(A... a) const {
+    if (!f_) [[unlikely]]
+      raise_message("internal error: call of an empty function");
+    return (*f_)(std::forward<A>(a)...);
+  }
 
  private:
   const std::function<R(A...)>* f_ = nullptr;
