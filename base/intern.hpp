@@ -17,6 +17,15 @@ constexpr std::uint64_t hash_mix(std::uint64_t h, std::uint64_t word) {
   return h * 0xff51afd7ed558ccdULL;
 }
 
+// The hash of a list of ids.
+struct ids_hash {
+  std::size_t operator()(const std::vector<std::int32_t>& ids) const {
+    std::uint64_t h = hash_seed(ids.size());
+    for (std::int32_t id : ids) h = hash_mix(h, static_cast<std::uint32_t>(id));
+    return static_cast<std::size_t>(h);
+  }
+};
+
 // Gives distinct keys the ids 0, 1, 2, ... in the order they are first met, and the key back by
 // its id.
 template <class Key, class Hash = std::hash<Key>>
