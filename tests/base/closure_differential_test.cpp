@@ -87,7 +87,9 @@ struct acting {
 struct item : lib::sum<plain, acting> {
   static constexpr std::string_view module = "closure_differential_test", type_name = "item";
   using lib::sum<plain, acting>::sum;
-  std::string text() const { return is<plain>() ? std::to_string(as<plain>().n) : "*" + std::to_string(as<acting>().n); }
+  std::string text() const {
+    return is<plain>() ? std::to_string(as<plain>().n) : "*" + std::to_string(as<acting>().n);
+  }
 };
 
 using items = std::vector<item>;
@@ -103,7 +105,8 @@ struct scenario {
 
   item draw(std::mt19937& rng) const {
     auto n = static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(range));
-    if (acting_odds > 0 && rng() % static_cast<std::uint32_t>(acting_odds) == 0) return acting{n, [](int v) { return v; }};
+    if (acting_odds > 0 && rng() % static_cast<std::uint32_t>(acting_odds) == 0)
+      return acting{n, [](int v) { return v; }};
     return plain{n};
   }
   items draws(std::mt19937& rng, std::size_t most) const {
@@ -180,8 +183,12 @@ TEST(WorkListDifferential, RandomStepsMeetTheSameItemsAndGiveTheSameResults) {
   for (std::uint32_t seed = 1; seed <= 600; ++seed) {
     scenario sc{seed, 2 + static_cast<int>(seed % 40), seed % 3 == 0 ? 0 : 4 + static_cast<int>(seed % 30),
                 static_cast<int>(seed % 80)};
-    auto each = [](const auto& step, list<item> pending) { return dynatraf_set::processEach<item, int>(step, pending, 0); };
-    auto each_ref = [](const auto& step, list<item> pending) { return reference::processEach<item, int>(step, pending, 0); };
+    auto each = [](const auto& step, list<item> pending) {
+      return dynatraf_set::processEach<item, int>(step, pending, 0);
+    };
+    auto each_ref = [](const auto& step, list<item> pending) {
+      return reference::processEach<item, int>(step, pending, 0);
+    };
     std::string expected = each_outcome(sc, each_ref);
     ASSERT_EQ(each_outcome(sc, each), expected) << "processEach, seed " << seed;
 
