@@ -2,15 +2,20 @@
 
 #include <cstdio>
 
+#include "base/value.hpp"
+
 namespace lib {
 
 namespace {
+
+// The innermost capture; captures live on the stack, which the collector scans.
 out_capture* innermost = nullptr;
-}
+
+}  // namespace
 
 // Standard output keeps the platform's own buffering.
 void write_out(std::string_view text) {
-  if (innermost) {
+  if (innermost) [[unlikely]] {
     innermost->text_ += text;
     return;
   }
@@ -29,6 +34,7 @@ out_capture::~out_capture() {
 }
 
 std::string out_capture::take() {
+  if (innermost != this) raise_message("internal error: take of an output capture that is not the innermost one");
   taken_ = true;
   innermost = outer_;
   return std::move(text_);

@@ -13,8 +13,9 @@ void write_out(std::string_view text);
 // the run ends with an error).
 void flush_out();
 
-// Collects what write_out writes while it lives instead of writing it; captures nest (the
-// innermost collects).
+// Collects what write_out writes while it lives instead of writing it, so that a remembered
+// computation can write its lines again when it is reused. Captures nest (the innermost
+// collects) and live in scopes: the innermost one ends first.
 class out_capture {
  public:
   out_capture();
@@ -23,13 +24,15 @@ class out_capture {
   // A capture that was not taken (an error left the computation) passes its text on to the
   // enclosing capture, or to standard output, so nothing written is lost or reordered.
   ~out_capture();
-  // Ends the capture and gives the text collected; it is not written anywhere.
+  // Ends the capture and gives the text collected; it is not written anywhere. Raises an
+  // internal error unless this is the innermost capture still collecting.
   std::string take();
 
  private:
   friend void write_out(std::string_view text);
-  out_capture* outer_;
+
   std::string text_;
+  out_capture* outer_;
   bool taken_ = false;
 };
 

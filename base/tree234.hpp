@@ -45,7 +45,8 @@ class map {
   }
   bool contains(const K& key) const { return lookup(key) != nullptr; }
 
-  // Inserts a key that is not yet present.
+  // Inserts a key that is not yet present; a present key raises an internal error (`set` is
+  // the operation for it), found on the way down at no extra comparison.
   map insert(K key, V value) const {
     const entry* e = new entry{std::move(key), std::move(value)};
     map m;
@@ -54,7 +55,7 @@ class map {
       m.root_ = make(1, {e}, {});
     } else if (root_->keys == 3) {
       auto [mid, left, right] = split(root_);
-      if (lib::compare(e->key, mid->key) < 0)
+      if (goes_before(e, mid))
         m.root_ = make(1, {mid}, {insert_two(left, e), right});
       else
         m.root_ = make(1, {mid}, {left, insert_two(right, e)});
@@ -94,6 +95,13 @@ class map {
     return n;
   }
 
+  // Every entry on the way down is compared with the new key, so a present key meets its equal.
+  static bool goes_before(const entry* e, const entry* k) {
+    int c = lib::compare(e->key, k->key);
+    if (c == 0) raise_message("internal error: map insert of a key already present");
+    return c < 0;
+  }
+
   struct halves {
     const entry* mid;
     const node* left;
@@ -111,12 +119,12 @@ class map {
 
   static const node* insert_two(const node* n, const entry* e) {
     const entry* k = n->e[0];
-    bool below = lib::compare(e->key, k->key) < 0;
+    bool below = goes_before(e, k);
     if (n->leaf()) return below ? make(2, {e, k}, {}) : make(2, {k, e}, {});
     const node* child = below ? n->kid[0] : n->kid[1];
     if (child->keys == 3) {
       auto [mid, left, right] = split(child);
-      bool left_half = lib::compare(e->key, mid->key) < 0;
+      bool left_half = goes_before(e, mid);
       if (below) {
         if (left_half) return make(2, {mid, k}, {insert_two(left, e), right, n->kid[1]});
         return make(2, {mid, k}, {left, insert_two(right, e), n->kid[1]});
@@ -131,7 +139,7 @@ class map {
   static const node* insert_three(const node* n, const entry* e) {
     const entry* k1 = n->e[0];
     const entry* k2 = n->e[1];
-    int at = lib::compare(e->key, k1->key) < 0 ? 0 : (lib::compare(e->key, k2->key) < 0 ? 1 : 2);
+    int at = goes_before(e, k1) ? 0 : (goes_before(e, k2) ? 1 : 2);
     if (n->leaf()) {
       if (at == 0) return make(3, {e, k1, k2}, {});
       if (at == 1) return make(3, {k1, e, k2}, {});
@@ -140,7 +148,7 @@ class map {
     const node* child = n->kid[at];
     if (child->keys == 3) {
       auto [mid, left, right] = split(child);
-      if (lib::compare(e->key, mid->key) < 0)
+      if (goes_before(e, mid))
         left = insert_two(left, e);
       else
         right = insert_two(right, e);

@@ -347,7 +347,11 @@ class func<R(A...)> {
   }
   bool is_pure() const { return pure_; }
 
-  R operator()(A... a) const { return (*f_)(std::forward<A>(a)...); }
+  R operator()(A... a) const {
+    if (!f_) [[unlikely]]
+      raise_message("internal error: call of an empty function");
+    return (*f_)(std::forward<A>(a)...);
+  }
 
  private:
   const std::function<R(A...)>* f_ = nullptr;

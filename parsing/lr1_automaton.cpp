@@ -1,8 +1,8 @@
 #include "parsing/lr1_automaton.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <map>
+#include <unordered_map>
 
 namespace parser_generator::lr1Generator {
 
@@ -12,28 +12,7 @@ using parsers::lr1Parser::shift;
 
 namespace {
 
-using bitset = std::vector<std::uint64_t>;
-
-void set_bit(bitset& b, std::int32_t i) { b[static_cast<std::size_t>(i) / 64] |= std::uint64_t{1} << (i % 64); }
-bool has_bit(const bitset& b, std::int32_t i) { return (b[static_cast<std::size_t>(i) / 64] >> (i % 64)) & 1U; }
-
-// Adds b to a; whether a grew.
-bool unite(bitset& a, const bitset& b) {
-  bool grew = false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    std::uint64_t next = a[i] | b[i];
-    grew = grew || next != a[i];
-    a[i] = next;
-  }
-  return grew;
-}
-
-template <class F>
-void for_each_bit(const bitset& b, F&& f) {
-  for (std::size_t w = 0; w < b.size(); ++w)
-    for (std::uint64_t bits = b[w]; bits; bits &= bits - 1)
-      f(static_cast<std::int32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
-}
+using lib::bitset;
 
 // Lists of ids compare element by element, a proper prefix first.
 template <class It>
@@ -50,12 +29,9 @@ std::uint64_t pack(std::int32_t hi, std::int32_t lo) {
 
 }  // namespace
 
-std::size_t lr1_automaton::vec_hash::operator()(const std::vector<std::uint64_t>& v) const {
-  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ v.size();
-  for (std::uint64_t x : v) {
-    h ^= x + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    h *= 0xff51afd7ed558ccdULL;
-  }
+std::size_t lr1_automaton::items_hash::operator()(const items& s) const {
+  std::uint64_t h = lib::hash_seed(s.size());
+  for (const slot& i : s) h = lib::hash_mix(h, pack(i.core, i.lookahead));
   return static_cast<std::size_t>(h);
 }
 
@@ -190,11 +166,7 @@ std::int32_t lr1_automaton::symbol_id(const symbol& s) const {
   return static_cast<std::int32_t>(it - symbols_.begin());
 }
 
-std::int32_t lr1_automaton::intern_lookahead(const std::vector<std::uint64_t>& b) {
-  auto [it, fresh] = lookahead_ids_.emplace(b, static_cast<std::int32_t>(lookaheads_.size()));
-  if (fresh) lookaheads_.push_back(b);
-  return it->second;
-}
+std::int32_t lr1_automaton::intern_lookahead(const bitset& b) { return lookaheads_.intern(b).first; }
 
 // ---------------------------------------------------------------------------------------------
 // Closure
@@ -205,7 +177,7 @@ const lr1_automaton::suffix& lr1_automaton::suffix_after(std::int32_t core) {
   if (!first_ready_) {
     // FIRST_1 is computed at the first prediction, where it would first be asked for; a rule
     // written twice raises here.
-    first_of_.assign(symbols_.size(), bitset(words_, 0));
+    first_of_.assign(symbols_.size(), bitset(kinds_.size()));
     nullable_.assign(symbols_.size(), 0);
     grammar_analysis::first_map(1, g_).for_each([&](const symbol& nt, const grammar_analysis::lookahead_set& words) {
       auto i = static_cast<std::size_t>(symbol_id(nt));
@@ -215,22 +187,22 @@ const lr1_automaton::suffix& lr1_automaton::suffix_after(std::int32_t core) {
         } else {
           auto k = std::lower_bound(kinds_.begin(), kinds_.end(), w.front(),
                                     [](const token_kind& a, const token_kind& b) { return a.name < b.name; });
-          set_bit(first_of_[i], static_cast<std::int32_t>(k - kinds_.begin()));
+          first_of_[i].set(static_cast<std::int32_t>(k - kinds_.begin()));
         }
       }
     });
     first_ready_ = true;
   }
   const body& b = bodies_[static_cast<std::size_t>(core_body_[static_cast<std::size_t>(core)])];
-  suffix s{bitset(words_, 0), true, false};
+  suffix s{bitset(kinds_.size()), true, false};
   for (std::size_t i = static_cast<std::size_t>(core_dot_[static_cast<std::size_t>(core)]) + 1; i < b.rhs.size(); ++i) {
     auto y = static_cast<std::size_t>(b.rhs[i]);
     if (terminal_[y]) {
       s.holds_end_of_file = s.holds_end_of_file || end_of_file_terminal_[y];
-      if (s.nullable) set_bit(s.first, kind_of_[y]);
+      if (s.nullable) s.first.set(kind_of_[y]);
       s.nullable = false;
     } else if (s.nullable) {
-      unite(s.first, first_of_[y]);
+      s.first.unite(first_of_[y]);
       s.nullable = nullable_[y];
     }
   }
@@ -238,34 +210,23 @@ const lr1_automaton::suffix& lr1_automaton::suffix_after(std::int32_t core) {
   return *cached;
 }
 
-std::int32_t lr1_automaton::intern_state(items s) {
-  std::vector<std::uint64_t> key;
-  key.reserve(s.size());
-  for (const slot& i : s) key.push_back(pack(i.core, i.lookahead));
-  auto [it, fresh] = state_ids_.emplace(std::move(key), static_cast<std::int32_t>(states_.size()));
-  if (fresh) states_.push_back(std::move(s));
-  return it->second;
-}
-
 std::int32_t lr1_automaton::closure_of(const items& kernel) {
-  std::vector<std::uint64_t> key;
-  for (const slot& i : kernel) key.push_back(pack(i.core, i.lookahead));
-  if (auto it = kernel_states_.find(key); it != kernel_states_.end()) return it->second;
+  if (std::int32_t known = kernels_.find(kernel); known >= 0) return kernel_state_[static_cast<std::size_t>(known)];
 
   // Lookaheads by core in scratch space shared by all closures; `present` lists the cores in use.
   if (scratch_.empty()) {
-    scratch_.assign(core_body_.size() * words_, 0);
+    scratch_.assign(core_body_.size(), bitset(kinds_.size()));
     in_closure_.assign(core_body_.size(), 0);
   }
-  auto lookahead_of = [&](std::int32_t core) { return scratch_.data() + static_cast<std::size_t>(core) * words_; };
+  auto lookahead_of = [&](std::int32_t core) -> bitset& { return scratch_[static_cast<std::size_t>(core)]; };
   std::vector<std::int32_t> present, work;
   for (const slot& i : kernel) {
-    std::copy(bits(i.lookahead).begin(), bits(i.lookahead).end(), lookahead_of(i.core));
+    lookahead_of(i.core) = bits(i.lookahead);
     in_closure_[static_cast<std::size_t>(i.core)] = 1;
     present.push_back(i.core);
     work.push_back(i.core);
   }
-  bitset added(words_, 0);
+  bitset added(kinds_.size());
   while (!work.empty()) {
     std::int32_t c = work.back();
     work.pop_back();
@@ -276,38 +237,34 @@ std::int32_t lr1_automaton::closure_of(const items& kernel) {
     if (predicted.empty()) continue;
     const suffix& after = suffix_after(c);
     if (after.holds_end_of_file) basecap::raise("what do we do with eof in FIRSTk? {}?");
-    const std::uint64_t* own = lookahead_of(c);
-    for (std::size_t w = 0; w < words_; ++w) added[w] = after.first[w] | (after.nullable ? own[w] : 0);
+    added = after.first;
+    if (after.nullable) added.unite(lookahead_of(c));
     for (std::int32_t pb : predicted) {
       std::int32_t q = bodies_[static_cast<std::size_t>(pb)].first_core;
-      std::uint64_t* into = lookahead_of(q);
+      bitset& into = lookahead_of(q);
       bool grew = false;
       if (!in_closure_[static_cast<std::size_t>(q)]) {
         in_closure_[static_cast<std::size_t>(q)] = 1;
         present.push_back(q);
-        std::fill(into, into + words_, 0);
+        into.clear();
         grew = true;
       }
-      for (std::size_t w = 0; w < words_; ++w) {
-        std::uint64_t next = into[w] | added[w];
-        grew = grew || next != into[w];
-        into[w] = next;
-      }
+      if (into.unite(added)) grew = true;
       if (grew) work.push_back(q);
     }
   }
   items closed;
   closed.reserve(present.size());
   for (std::int32_t core : present) {
-    const std::uint64_t* la = lookahead_of(core);
-    closed.push_back(slot{core, intern_lookahead(bitset(la, la + words_))});
+    closed.push_back(slot{core, intern_lookahead(lookahead_of(core))});
     in_closure_[static_cast<std::size_t>(core)] = 0;
   }
   std::sort(closed.begin(), closed.end(), [&](const slot& x, const slot& y) {
     return core_rank_[static_cast<std::size_t>(x.core)] < core_rank_[static_cast<std::size_t>(y.core)];
   });
-  std::int32_t id = intern_state(std::move(closed));
-  kernel_states_.emplace(std::move(key), id);
+  std::int32_t id = states_.intern(std::move(closed)).first;
+  kernels_.intern(kernel);
+  kernel_state_.push_back(id);
   return id;
 }
 
@@ -316,12 +273,12 @@ std::int32_t lr1_automaton::closure_of(const items& kernel) {
 // states are expanded, so a plain queue serves.
 
 void lr1_automaton::explore() {
-  bitset eof(words_, 0);
-  set_bit(eof, eof_kind_);
+  bitset eof(kinds_.size());
+  eof.set(eof_kind_);
   initial_ = closure_of(items{slot{bodies_[0].first_core, intern_lookahead(eof)}});
   for (std::size_t s = 0; s < states_.size(); ++s) {
     std::map<std::int32_t, items> moved;  // by transition symbol
-    for (const slot& i : states_[s]) {
+    for (const slot& i : states_.keys()[s]) {
       const body& b = bodies_[static_cast<std::size_t>(core_body_[static_cast<std::size_t>(i.core)])];
       auto dot = static_cast<std::size_t>(core_dot_[static_cast<std::size_t>(i.core)]);
       if (dot == b.rhs.size()) continue;
@@ -349,15 +306,15 @@ int lr1_automaton::compare_lookaheads(std::int32_t a, std::int32_t b) const {
   const bitset& x = bits(a);
   const bitset& y = bits(b);
   std::size_t w = 0;
-  while (w < words_ && x[w] == y[w]) ++w;
+  while (w < words_ && x.word(w) == y.word(w)) ++w;
   if (w == words_) return 0;
-  std::uint64_t diff = x[w] ^ y[w];
+  std::uint64_t diff = x.word(w) ^ y.word(w);
   std::uint64_t low = diff & (~diff + 1);
-  bool in_x = (x[w] & low) != 0;
+  bool in_x = (x.word(w) & low) != 0;
   const bitset& other = in_x ? y : x;
   // Does the other set hold a kind above the differing one?
-  bool beyond = (other[w] & ~(low | (low - 1))) != 0;
-  for (std::size_t v = w + 1; !beyond && v < words_; ++v) beyond = other[v] != 0;
+  bool beyond = (other.word(w) & ~(low | (low - 1))) != 0;
+  for (std::size_t v = w + 1; !beyond && v < words_; ++v) beyond = other.word(v) != 0;
   if (in_x) return beyond ? -1 : 1;
   return beyond ? 1 : -1;
 }
@@ -410,11 +367,9 @@ std::vector<lr1_automaton::act> lr1_automaton::entries_of(const items& s) const 
     if (terminal_[static_cast<std::size_t>(b.nt)]) continue;
     const bitset& la = bits(i.lookahead);
     if (b.nt == augmented_ && b.rhs.size() == 1 && b.rhs[0] == start_) {
-      bitset only_eof(words_, 0);
-      set_bit(only_eof, eof_kind_);
-      if (la == only_eof) out.push_back(act{eof_kind_, 2, -1});
+      if (la.count() == 1 && la.test(eof_kind_)) out.push_back(act{eof_kind_, 2, -1});
     }
-    for_each_bit(la, [&](std::int32_t k) {
+    la.for_each([&](std::int32_t k) {
       for (std::size_t p : b.productions) out.push_back(act{k, 1, static_cast<std::int32_t>(p)});
     });
   }
@@ -437,7 +392,7 @@ std::vector<lr1_automaton::act> lr1_automaton::entries_of(const items& s) const 
 std::vector<std::vector<lr1_automaton::act>> lr1_automaton::all_entries() const {
   std::vector<std::vector<act>> out;
   out.reserve(states_.size());
-  for (const items& s : states_) out.push_back(entries_of(s));
+  for (const items& s : states_.keys()) out.push_back(entries_of(s));
   return out;
 }
 
@@ -454,7 +409,7 @@ item lr1_automaton::item_value(const slot& i) const {
   for (std::size_t k = 0; k < b.rhs.size(); ++k)
     (k < dot ? history : future).push_back(symbols_[static_cast<std::size_t>(b.rhs[k])]);
   std::vector<token_kind> kinds;
-  for_each_bit(bits(i.lookahead), [&](std::int32_t k) { kinds.push_back(kinds_[static_cast<std::size_t>(k)]); });
+  bits(i.lookahead).for_each([&](std::int32_t k) { kinds.push_back(kinds_[static_cast<std::size_t>(k)]); });
   return item{symbols_[static_cast<std::size_t>(b.nt)], lib::list<symbol>(std::move(history)),
               lib::list<symbol>(std::move(future)), lookahead_kinds::from_ascending(lib::list<token_kind>(std::move(kinds)))};
 }
@@ -470,7 +425,7 @@ state lr1_automaton::state_value(const items& s) const {
 
 void lr1_automaton::check_conflicts() const {
   std::vector<std::vector<act>> entries = all_entries();
-  std::vector<std::int32_t> number = numbering(states_);
+  std::vector<std::int32_t> number = numbering(states_.keys());
   std::vector<std::int32_t> by_number(states_.size());
   for (std::size_t s = 0; s < states_.size(); ++s) by_number[static_cast<std::size_t>(number[s])] = static_cast<std::int32_t>(s);
   for (std::int32_t s : by_number) {
@@ -479,7 +434,7 @@ void lr1_automaton::check_conflicts() const {
       if (e[i].kind != e[i + 1].kind) continue;
       std::size_t j = i;
       while (j < e.size() && e[j].kind == e[i].kind) ++j;
-      report_first_conflict(states_[static_cast<std::size_t>(s)], std::vector<act>(e.begin() + static_cast<std::ptrdiff_t>(i), e.begin() + static_cast<std::ptrdiff_t>(j)));
+      report_first_conflict(states_.key(s), std::vector<act>(e.begin() + static_cast<std::ptrdiff_t>(i), e.begin() + static_cast<std::ptrdiff_t>(j)));
     }
   }
 }
@@ -506,7 +461,7 @@ void lr1_automaton::report_first_conflict(const items& s, const std::vector<act>
       return dot < b.rhs.size() && terminal_[static_cast<std::size_t>(b.rhs[dot])] &&
              kind_of_[static_cast<std::size_t>(b.rhs[dot])] == k;
     });
-    item reducing = first_slot([&](const slot& i) { return completed(i) && has_bit(bits(i.lookahead), k); });
+    item reducing = first_slot([&](const slot& i) { return completed(i) && bits(i.lookahead).test(k); });
     report_conflict(shift_reduce_conflict<item>{kind, action_value(acts[0]), shifting, action_value(acts[1]), reducing, context});
   }
   if (acts[1].type == 1) {
@@ -525,26 +480,24 @@ void lr1_automaton::report_first_conflict(const items& s, const std::vector<act>
 // Tables
 
 std::tuple<std::vector<lr1_automaton::items>, std::vector<std::int32_t>> lr1_automaton::merge_by_kernel() {
-  std::map<std::vector<std::int32_t>, std::int32_t> by_cores;
+  lib::interner<std::vector<std::int32_t>, lib::ids_hash> by_cores;
   std::vector<std::vector<bitset>> united;
-  std::vector<std::vector<std::int32_t>> cores_of;
   std::vector<std::int32_t> image(states_.size());
   for (std::size_t s = 0; s < states_.size(); ++s) {
+    const items& members = states_.keys()[s];
     std::vector<std::int32_t> cores;
-    for (const slot& i : states_[s]) cores.push_back(i.core);
-    auto [it, fresh] = by_cores.emplace(cores, static_cast<std::int32_t>(united.size()));
-    if (fresh) {
-      united.emplace_back(cores.size(), bitset(words_, 0));
-      cores_of.push_back(cores);
-    }
-    image[s] = it->second;
-    std::vector<bitset>& la = united[static_cast<std::size_t>(it->second)];
-    for (std::size_t i = 0; i < cores.size(); ++i) unite(la[i], bits(states_[s][i].lookahead));
+    for (const slot& i : members) cores.push_back(i.core);
+    auto [m, fresh] = by_cores.intern(std::move(cores));
+    if (fresh) united.emplace_back(members.size(), bitset(kinds_.size()));
+    image[s] = m;
+    std::vector<bitset>& la = united[static_cast<std::size_t>(m)];
+    for (std::size_t i = 0; i < members.size(); ++i) la[i].unite(bits(members[i].lookahead));
   }
   std::vector<items> merged;
   for (std::size_t m = 0; m < united.size(); ++m) {
+    const std::vector<std::int32_t>& cores = by_cores.keys()[m];
     items s;
-    for (std::size_t i = 0; i < cores_of[m].size(); ++i) s.push_back(slot{cores_of[m][i], intern_lookahead(united[m][i])});
+    for (std::size_t i = 0; i < cores.size(); ++i) s.push_back(slot{cores[i], intern_lookahead(united[m][i])});
     merged.push_back(std::move(s));
   }
   return {std::move(merged), std::move(image)};
@@ -553,7 +506,7 @@ std::tuple<std::vector<lr1_automaton::items>, std::vector<std::int32_t>> lr1_aut
 generated<encoded_state> lr1_automaton::tables(const std::string& name) const {
   std::vector<std::int32_t> identity(states_.size());
   for (std::size_t s = 0; s < identity.size(); ++s) identity[s] = static_cast<std::int32_t>(s);
-  return tables(name, states_, identity);
+  return tables(name, states_.keys(), identity);
 }
 
 namespace {

@@ -6,9 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "base/bitset.hpp"
+#include "base/intern.hpp"
 #include "parsing/lr1_generator.hpp"
 
 namespace parser_generator::lr1Generator {
@@ -46,7 +47,7 @@ class lr1_automaton {
   // the merged state that replaces it.
   std::tuple<std::vector<items>, std::vector<std::int32_t>> merge_by_kernel();
 
-  const std::vector<items>& states() const { return states_; }
+  const std::vector<items>& states() const { return states_.keys(); }
   state state_value(const items& s) const;
 
  private:
@@ -57,7 +58,7 @@ class lr1_automaton {
     std::int32_t first_core;
   };
   struct suffix {
-    std::vector<std::uint64_t> first;
+    lib::bitset first;
     bool nullable;
     bool holds_end_of_file;
   };
@@ -70,16 +71,15 @@ class lr1_automaton {
   struct edge_ids {
     std::int32_t from, symbol, to;
   };
-  struct vec_hash {
-    std::size_t operator()(const std::vector<std::uint64_t>& v) const;
+  struct items_hash {
+    std::size_t operator()(const items& s) const;
   };
 
   std::int32_t symbol_id(const symbol& s) const;
-  std::int32_t intern_lookahead(const std::vector<std::uint64_t>& bits);
-  const std::vector<std::uint64_t>& bits(std::int32_t lookahead) const { return lookaheads_[static_cast<std::size_t>(lookahead)]; }
+  std::int32_t intern_lookahead(const lib::bitset& bits);
+  const lib::bitset& bits(std::int32_t lookahead) const { return lookaheads_.key(lookahead); }
   const suffix& suffix_after(std::int32_t core);
   std::int32_t closure_of(const items& kernel);
-  std::int32_t intern_state(items s);
   void explore();
 
   int compare_lookaheads(std::int32_t a, std::int32_t b) const;
@@ -111,20 +111,19 @@ class lr1_automaton {
   std::vector<std::int32_t> production_rank_;   // per rule of the grammar: rank of its sides
   std::vector<std::int32_t> production_body_;
 
-  std::vector<std::vector<std::uint64_t>> lookaheads_;
-  std::unordered_map<std::vector<std::uint64_t>, std::int32_t, vec_hash> lookahead_ids_;
+  lib::interner<lib::bitset, lib::bitset_hash> lookaheads_;
 
   bool first_ready_ = false;
-  std::vector<std::vector<std::uint64_t>> first_of_;  // per symbol, nonterminals only
+  std::vector<lib::bitset> first_of_;  // per symbol, nonterminals only
   std::vector<char> nullable_;
   std::vector<std::optional<suffix>> suffixes_;       // per core: the symbols after its dot's symbol
 
-  std::vector<std::uint64_t> scratch_;  // lookaheads by core during a closure
+  std::vector<lib::bitset> scratch_;  // lookaheads by core during a closure
   std::vector<char> in_closure_;
 
-  std::vector<items> states_;
-  std::unordered_map<std::vector<std::uint64_t>, std::int32_t, vec_hash> state_ids_;
-  std::unordered_map<std::vector<std::uint64_t>, std::int32_t, vec_hash> kernel_states_;
+  lib::interner<items, items_hash> states_;
+  lib::interner<items, items_hash> kernels_;
+  std::vector<std::int32_t> kernel_state_;  // per kernel: the state of its closure
   std::vector<edge_ids> edges_;
   std::int32_t initial_ = -1;
 };

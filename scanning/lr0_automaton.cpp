@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "base/intern.hpp"
 #include "scanning/regexp_transition.hpp"
 
 namespace scanner_generator::lr0Generator {
@@ -11,29 +12,7 @@ namespace scanner_generator::lr0Generator {
 namespace {
 
 using ids = std::vector<std::int32_t>;
-
-struct ids_hash {
-  std::size_t operator()(const ids& v) const {
-    std::size_t h = v.size();
-    for (std::int32_t x : v) h = (h ^ static_cast<std::size_t>(x)) * 0x100000001b3ULL;
-    return h;
-  }
-};
-
-class interned_ids {
- public:
-  std::int32_t intern(const ids& key) {
-    auto [at, fresh] = ids_.try_emplace(key, static_cast<std::int32_t>(values_.size()));
-    if (fresh) values_.push_back(key);
-    return at->second;
-  }
-  const ids& operator[](std::int32_t id) const { return values_[static_cast<std::size_t>(id)]; }
-  std::size_t size() const { return values_.size(); }
-
- private:
-  std::vector<ids> values_;
-  std::unordered_map<ids, std::int32_t, ids_hash> ids_;
-};
+using interned_ids = lib::interner<ids, lib::ids_hash>;
 
 int compare_ranges(const std::int32_t* a, const std::int32_t* a_end, const std::int32_t* b, const std::int32_t* b_end) {
   for (; a != a_end && b != b_end; ++a, ++b)
@@ -101,7 +80,7 @@ class automaton {
   std::vector<std::string> item_texts_;
   std::vector<std::optional<move>> moves_;           // per dotted expression
   std::vector<std::optional<expansion>> expansions_;  // per item
-  std::unordered_map<ids, closed, ids_hash> closures_;
+  std::unordered_map<ids, closed, lib::ids_hash> closures_;
   interned_ids states_;
 };
 
@@ -142,7 +121,7 @@ regular_expression automaton::atoms(const std::int32_t* from, const std::int32_t
 }
 
 regular_expression automaton::expression_value(std::int32_t e) const {
-  const ids& xs = expressions_[e];
+  const ids& xs = expressions_.key(e);
   return atoms(xs.data(), xs.data() + xs.size());
 }
 
@@ -150,7 +129,7 @@ std::int32_t automaton::intern_item(std::int32_t kind, std::int32_t expression) 
   std::int64_t key = (static_cast<std::int64_t>(kind) << 32) | static_cast<std::uint32_t>(expression);
   auto [at, fresh] = item_ids_.try_emplace(key, static_cast<std::int32_t>(items_.size()));
   if (fresh) {
-    const ids& xs = expressions_[expression];
+    const ids& xs = expressions_.key(expression);
     auto dot = std::find(xs.begin(), xs.end(), position_);
     items_.push_back({kind, expression, static_cast<std::int32_t>(dot - xs.begin())});
     expansions_.emplace_back();
@@ -161,7 +140,7 @@ std::int32_t automaton::intern_item(std::int32_t kind, std::int32_t expression) 
 
 item automaton::item_value(std::int32_t i) const {
   const dotted_item& it = items_[static_cast<std::size_t>(i)];
-  const ids& xs = expressions_[it.expression];
+  const ids& xs = expressions_.key(it.expression);
   return item{kinds_[static_cast<std::size_t>(it.kind)], atoms(xs.data(), xs.data() + it.dot),
               atoms(xs.data() + it.dot + 1, xs.data() + xs.size())};
 }
@@ -170,7 +149,7 @@ const std::string& automaton::item_text(std::int32_t i) {
   std::string& text = item_texts_[static_cast<std::size_t>(i)];
   if (text.empty()) {
     const dotted_item& it = items_[static_cast<std::size_t>(i)];
-    const ids& xs = expressions_[it.expression];
+    const ids& xs = expressions_.key(it.expression);
     text = "[" + kinds_[static_cast<std::size_t>(it.kind)].to_string() + " -> [";
     for (std::int32_t j = 0; j < static_cast<std::int32_t>(xs.size()); ++j) {
       if (j == it.dot) {
@@ -204,8 +183,8 @@ int automaton::compare_items(std::int32_t a, std::int32_t b) const {
   const dotted_item& x = items_[static_cast<std::size_t>(a)];
   const dotted_item& y = items_[static_cast<std::size_t>(b)];
   if (x.kind != y.kind) return x.kind < y.kind ? -1 : 1;
-  const ids& xs = expressions_[x.expression];
-  const ids& ys = expressions_[y.expression];
+  const ids& xs = expressions_.key(x.expression);
+  const ids& ys = expressions_.key(y.expression);
   if (int c = compare_ranges(xs.data(), xs.data() + x.dot, ys.data(), ys.data() + y.dot)) return c;
   return compare_ranges(xs.data() + x.dot + 1, xs.data() + xs.size(), ys.data() + y.dot + 1, ys.data() + ys.size());
 }
@@ -233,7 +212,7 @@ const automaton::move& automaton::move_of(std::int32_t e) {
       ids xs;
       xs.reserve(d.size());
       for (const atomic_regular_expression& a : d) xs.push_back(atom_rank(a));
-      m.results.push_back(expressions_.intern(xs));
+      m.results.push_back(expressions_.intern(xs).first);
     }
     if (moves_.size() <= static_cast<std::size_t>(e)) moves_.resize(expressions_.size());
     moves_[static_cast<std::size_t>(e)] = std::move(m);
@@ -250,7 +229,7 @@ const automaton::expansion& automaton::expand(std::int32_t i) {
   if (!expansions_[static_cast<std::size_t>(i)]) {
     expansion x{{}, false};
     for (std::int32_t d : m.results) {
-      const ids& xs = expressions_[d];
+      const ids& xs = expressions_.key(d);
       if (std::find(xs.begin(), xs.end(), position_) == xs.end())
         basecap::raise("internal error: regular expression item without a position marker " +
                        lib::print(expression_value(d)));
@@ -263,7 +242,7 @@ const automaton::expansion& automaton::expand(std::int32_t i) {
   return *expansions_[static_cast<std::size_t>(i)];
 }
 
-std::int32_t automaton::intern_state(const ids& items) { return states_.intern(items); }
+std::int32_t automaton::intern_state(const ids& items) { return states_.intern(items).first; }
 
 std::int32_t automaton::closure(const ids& kernel) {
   if (auto found = closures_.find(kernel); found != closures_.end()) {
@@ -321,7 +300,7 @@ numbered_tables automaton::run() {
   for (std::size_t r = 0; r < rules_.size(); ++r) {
     ids dotted{position_};
     dotted.insert(dotted.end(), rule_expression_[r].begin(), rule_expression_[r].end());
-    start.push_back(intern_item(rule_kind_[r], expressions_.intern(dotted)));
+    start.push_back(intern_item(rule_kind_[r], expressions_.intern(dotted).first));
   }
   sort_items(start);
   std::int32_t initial = closure(start);
@@ -335,7 +314,7 @@ numbered_tables automaton::run() {
   find(initial);
 
   // The exploration: the smallest pending state next, each state once.
-  auto state_less = [this](std::int32_t a, std::int32_t b) { return compare_states(states_[a], states_[b]) < 0; };
+  auto state_less = [this](std::int32_t a, std::int32_t b) { return compare_states(states_.key(a), states_.key(b)) < 0; };
   std::set<std::int32_t, decltype(state_less)> pending(state_less);
   pending.insert(initial);
   std::vector<edge> edges;
@@ -344,16 +323,16 @@ numbered_tables automaton::run() {
     std::int32_t s = *pending.begin();
     pending.erase(pending.begin());
     for (ids& b : buckets) b.clear();
-    for (std::int32_t i : states_[s]) {
+    for (std::int32_t i : states_.key(s)) {
       const dotted_item& it = items_[static_cast<std::size_t>(i)];
-      const ids& xs = expressions_[it.expression];
+      const ids& xs = expressions_.key(it.expression);
       std::size_t at = static_cast<std::size_t>(it.dot) + 1;
       if (at >= xs.size()) continue;
       std::int32_t k = atom_class_[static_cast<std::size_t>(xs[at])];
       if (k < 0) continue;
       ids moved = xs;
       std::swap(moved[at - 1], moved[at]);
-      buckets[static_cast<std::size_t>(k)].push_back(intern_item(it.kind, expressions_.intern(moved)));
+      buckets[static_cast<std::size_t>(k)].push_back(intern_item(it.kind, expressions_.intern(moved).first));
     }
     ids fresh;
     for (std::size_t k = 0; k < buckets.size(); ++k) {
@@ -361,7 +340,7 @@ numbered_tables automaton::run() {
       ids kernel = buckets[k];
       sort_items(kernel);
       std::int32_t target = closure(kernel);
-      if (states_[target].empty()) continue;
+      if (states_.key(target).empty()) continue;
       edges.push_back({s, static_cast<std::int32_t>(k), target});
       if (find(target)) fresh.push_back(target);
     }
@@ -377,30 +356,30 @@ numbered_tables automaton::run() {
   for (std::size_t n = 0; n < order.size(); ++n) number[static_cast<std::size_t>(order[n])] = static_cast<std::int32_t>(n);
 
   std::vector<std::string> texts;
-  for (std::int32_t s : order) texts.push_back(state_text(states_[s]));
+  for (std::int32_t s : order) texts.push_back(state_text(states_.key(s)));
   basecap::log_print(" LR(0)Scan " + set_text(std::move(texts)));
 
   auto complete = [this](std::int32_t i) {
     const dotted_item& it = items_[static_cast<std::size_t>(i)];
-    return static_cast<std::size_t>(it.dot) + 1 == expressions_[it.expression].size();
+    return static_cast<std::size_t>(it.dot) + 1 == expressions_.key(it.expression).size();
   };
   for (std::int32_t s : order) {
     std::vector<std::int32_t> done;
-    for (std::int32_t i : states_[s])
+    for (std::int32_t i : states_.key(s))
       if (complete(i)) done.push_back(i);
     if (done.size() < 2) continue;
     std::vector<item> members;
-    for (std::int32_t i : states_[s]) members.push_back(item_value(i));
+    for (std::int32_t i : states_.key(s)) members.push_back(item_value(i));
     report_conflict(lexical_conflict<item>{item_value(done[0]), item_value(done[1]),
                                            " in state " + lib::print(state::from_ascending(lib::list<item>(members)))});
   }
 
   numbered_tables out{number[static_cast<std::size_t>(initial)], {}, {}, classes_};
   for (std::int32_t s : order)
-    for (std::int32_t i : states_[s]) {
+    for (std::int32_t i : states_.key(s)) {
       if (!complete(i)) continue;
       const dotted_item& it = items_[static_cast<std::size_t>(i)];
-      const ids& xs = expressions_[it.expression];
+      const ids& xs = expressions_.key(it.expression);
       std::size_t r = 0;
       for (; r < rules_.size(); ++r)
         if (rule_kind_[r] == it.kind &&

@@ -92,3 +92,29 @@ TEST(HasDuplicates, SucceedsWhenNoElementRepeats) {
   EXPECT_TRUE(basecap::has_duplicates(list<int>{1, 2, 3}));
   EXPECT_FALSE(basecap::has_duplicates(list<int>{1, 2, 1}));
 }
+
+TEST(InternalErrors, InsertingAPresentKeyRaisesWhereverTheKeySits) {
+  // Ascending and descending insertions put keys at the root, in three and four nodes, in
+  // leaves and in nodes that the insertion splits on its way down.
+  for (bool ascending : {true, false}) {
+    for (int n : {1, 2, 3, 4, 9, 40}) {
+      map<int, std::string> m;
+      for (int i = 0; i < n; ++i) m = m.insert(ascending ? i : n - 1 - i, "v");
+      for (int k = 0; k < n; ++k) {
+        EXPECT_EQ(raised_message([&] { m.insert(k, "w"); }), "internal error: map insert of a key already present")
+            << n << " keys, key " << k;
+        map<int, std::string> replaced = m.set(k, "w");
+        EXPECT_EQ(replaced.size(), m.size());
+        EXPECT_EQ(*replaced.lookup(k), "w");
+      }
+      EXPECT_EQ(m.insert(n, "v").size(), static_cast<std::size_t>(n) + 1);
+    }
+  }
+}
+
+TEST(InternalErrors, CallingAnEmptyFunctionRaises) {
+  lib::func<int(int)> empty;
+  EXPECT_EQ(raised_message([&] { empty(1); }), "internal error: call of an empty function");
+  lib::func<void()> nothing;
+  EXPECT_EQ(raised_message([&] { nothing(); }), "internal error: call of an empty function");
+}
