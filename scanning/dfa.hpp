@@ -147,15 +147,6 @@ std::tuple<T, scanners::any_sequence> accept(const deterministic_finite_automato
   }
 }
 
-// What a run on the dense tables ends with: a token, the end of the input, or an error that the
-// described run must raise.
-template <class T>
-struct dense_result {
-  enum { token, end, error } what;
-  std::size_t at;
-  std::optional<T> found;
-};
-
 // A token and the sequence after it in one block: one allocation per token.
 template <class T, class Seq>
 struct token_and_rest {
@@ -164,17 +155,20 @@ struct token_and_rest {
 };
 
 template <class T, class Seq>
-scanners::next_token deliver(T token, Seq rest) {
+scanners::next_token deliver(T&& token, Seq rest) {
   auto* both = new token_and_rest<T, Seq>{std::move(token), std::move(rest)};
   return {scanners::any_token(scanners::token_ops_of<T>(), &both->token),
           scanners::any_sequence(scanners::sequence_ops_of<Seq>(), &both->rest)};
 }
 
 // The run on the dense tables over a list of characters of type C (char tokens or bytes),
-// from position `at`; code_of gives a character's byte, or -1 for an end-of-input item.
-template <class T, class C, class CodeOf>
-dense_result<T> accept_dense(const deterministic_finite_automaton<std::int32_t, T, char_group::char_group>& a,
-                             const C* chars, std::size_t size, std::size_t at, const CodeOf& code_of) {
+// from position `at`; code_of gives a character's byte, or -1 for an end-of-input item. The
+// token, or the end of file, goes out with rest_at(the position after it), the sequence after
+// it; nothing comes back where the described run must raise.
+template <class T, class C, class CodeOf, class RestAt>
+std::optional<scanners::next_token> accept_dense(
+    const deterministic_finite_automaton<std::int32_t, T, char_group::char_group>& a, const C* chars, std::size_t size,
+    std::size_t at, const CodeOf& code_of, const RestAt& rest_at) {
   const dense_tables& d = *a.dense;
   const auto classes = static_cast<std::size_t>(d.classes);
   for (;;) {
@@ -183,12 +177,12 @@ dense_result<T> accept_dense(const deterministic_finite_automaton<std::int32_t, 
     for (;;) {
       int c = at < size ? code_of(chars[at]) : -1;
       if (c < 0) {
-        if (at == begin) return {dense_result<T>::end, at, std::nullopt};
+        if (at == begin) return deliver(T::end_of_file(), rest_at(at));
         if (d.actions[static_cast<std::size_t>(q)]) break;
-        return {dense_result<T>::error, at, std::nullopt};
+        return std::nullopt;
       }
       std::int32_t k = d.class_of[static_cast<std::size_t>(c)];
-      if (k < 0) return {dense_result<T>::error, at, std::nullopt};
+      if (k < 0) return std::nullopt;
       std::int32_t next = d.next[static_cast<std::size_t>(q) * classes + static_cast<std::size_t>(k)];
       if (next >= 0) {
         q = next;
@@ -196,13 +190,13 @@ dense_result<T> accept_dense(const deterministic_finite_automaton<std::int32_t, 
         continue;
       }
       if (at > begin && d.actions[static_cast<std::size_t>(q)]) break;
-      return {dense_result<T>::error, at, std::nullopt};
+      return std::nullopt;
     }
     std::string text(at - begin, '\0');
     for (std::size_t i = begin; i < at; ++i) text[i - begin] = static_cast<char>(code_of(chars[i]));
     const auto& action = *static_cast<const lib::func<T(std::string)>*>(d.actions[static_cast<std::size_t>(q)]);
     T token = action(std::move(text));
-    if (!skipped(token)) return {dense_result<T>::token, at, std::move(token)};
+    if (!skipped(token)) return deliver(std::move(token), rest_at(at));
   }
 }
 
@@ -353,10 +347,8 @@ struct sequence_impl<dfa::listed_sequence<S, T, K>> {
           const auto* c = t.template if_is<string_source::char_token_>();
           return c ? static_cast<unsigned char>(c->signifier) : -1;
         };
-        dfa::dense_result<T> r = dfa::accept_dense(a, chars.begin(), chars.size(), 0, code_of);
-        if (r.what == dfa::dense_result<T>::token)
-          return dfa::deliver(*std::move(r.found), seq{s.automaton, chars.drop(r.at)});
-        if (r.what == dfa::dense_result<T>::end) return dfa::deliver(T::end_of_file(), seq{s.automaton, chars.drop(r.at)});
+        auto rest_at = [&](std::size_t at) { return seq{s.automaton, chars.drop(at)}; };
+        if (auto n = dfa::accept_dense(a, chars.begin(), chars.size(), 0, code_of, rest_at)) return *n;
       }
     }
     auto [token, rest] = dfa::accept(a, a.initialState, std::string(), make_sequence(chars));
@@ -373,11 +365,8 @@ struct sequence_impl<dfa::string::incremental_tokenSequence_string<S, T, K>> {
     if constexpr (dfa::has_dense_form<dfa::deterministic_finite_automaton<S, T, K>>) {
       if (dfa::runs_dense(a)) {
         auto code_of = [](char c) -> int { return static_cast<unsigned char>(c); };
-        dfa::dense_result<T> r = dfa::accept_dense(a, s.characters.begin(), s.characters.size(), 0, code_of);
-        if (r.what == dfa::dense_result<T>::token)
-          return dfa::deliver(*std::move(r.found), seq{s.automaton, s.characters.drop(r.at)});
-        if (r.what == dfa::dense_result<T>::end)
-          return dfa::deliver(T::end_of_file(), seq{s.automaton, s.characters.drop(r.at)});
+        auto rest_at = [&](std::size_t at) { return seq{s.automaton, s.characters.drop(at)}; };
+        if (auto n = dfa::accept_dense(a, s.characters.begin(), s.characters.size(), 0, code_of, rest_at)) return *n;
       }
     }
     auto [token, rest] = dfa::string::myget_token(s);
