@@ -326,7 +326,9 @@ struct Describe<std::tuple<Ts...>> {
 template <class Sig>
 class func;
 
-// A stored function is immutable like every value, so copies share one callable.
+// A stored function is immutable like every value, so copies share one callable. The callable
+// is called through one plain function pointer, its arguments passed on by reference: a text
+// handed to a function is moved into it once.
 template <class R, class... A>
 class func<R(A...)> {
  public:
@@ -335,7 +337,10 @@ class func<R(A...)> {
   func() = default;
   template <class F>
     requires(!std::same_as<std::decay_t<F>, func> && std::is_invocable_r_v<R, const F&, A...>)
-  func(F f) : f_(new std::function<R(A...)>(std::move(f))) {}  // NOLINT: functions convert implicitly, like lambdas do
+  func(F f)  // NOLINT: functions convert implicitly, like lambdas do
+      : callable_(new F(std::move(f))), call_([](const void* callable, A&&... a) -> R {
+          return std::invoke(*static_cast<const F*>(callable), std::forward<A>(a)...);
+        }) {}
 
   // A function whose result depends on its arguments alone and that has no effect: a caller
   // may call it fewer times than described, or not at all, and nobody can tell.
@@ -348,13 +353,22 @@ class func<R(A...)> {
   bool is_pure() const { return pure_; }
 
   R operator()(A... a) const {
-    if (!f_) [[unlikely]]
+    if (!call_) [[unlikely]]
       raise_message("internal error: call of an empty function");
-    return (*f_)(std::forward<A>(a)...);
+    return call_(callable_, std::forward<A>(a)...);
+  }
+  // Arguments that are temporaries of their own types go on without a copy.
+  template <class... B>
+    requires(sizeof...(B) == sizeof...(A) && (std::same_as<B, A> && ...))
+  R operator()(B&&... b) const {
+    if (!call_) [[unlikely]]
+      raise_message("internal error: call of an empty function");
+    return call_(callable_, std::forward<B>(b)...);
   }
 
  private:
-  const std::function<R(A...)>* f_ = nullptr;
+  const void* callable_ = nullptr;
+  R (*call_)(const void*, A&&...) = nullptr;
   bool pure_ = false;
 };
 

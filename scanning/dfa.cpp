@@ -43,8 +43,10 @@ const dense_tables* make_dense_tables(const transitionTable<std::int32_t, char_g
     sound = sound && s >= 0;
   }
   if (!sound) return nullptr;
-  d->next.assign(static_cast<std::size_t>(states) * classes.size(), -1);
+  bool wide = states > INT16_MAX;
+  std::vector<std::int32_t> next(static_cast<std::size_t>(states) * classes.size(), -1);
   d->actions.assign(static_cast<std::size_t>(states), nullptr);
+  d->skipped_texts.resize(static_cast<std::size_t>(states));
   for (std::size_t i = 0; i < accepting.size(); ++i) d->actions[static_cast<std::size_t>(accepting[i])] = actions[i];
   transitions.for_each([&](const std::tuple<std::int32_t, char_group::char_group>& key, std::int32_t target) {
     const auto* at = std::lower_bound(classes.begin(), classes.end(), std::get<1>(key),
@@ -53,10 +55,15 @@ const dense_tables* make_dense_tables(const transitionTable<std::int32_t, char_g
       sound = false;
       return;
     }
-    d->next[static_cast<std::size_t>(std::get<0>(key)) * classes.size() + static_cast<std::size_t>(at - classes.begin())] =
+    next[static_cast<std::size_t>(std::get<0>(key)) * classes.size() + static_cast<std::size_t>(at - classes.begin())] =
         target;
   });
-  return sound ? d : nullptr;
+  if (!sound) return nullptr;
+  if (wide)
+    d->wide_next = std::move(next);
+  else
+    d->next.assign(next.begin(), next.end());
+  return d;
 }
 
 }  // namespace scanners::dfa

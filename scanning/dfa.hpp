@@ -32,9 +32,19 @@ using charClassMapper = lib::func<K(char)>;
 struct dense_tables {
   std::int32_t classes = 0;
   std::array<std::int32_t, 256> class_of{};      // the class of each byte, -1 for none
-  std::vector<std::int32_t> next;                 // state * classes + class: next state or -1
+  // state * classes + class: the next state or -1; narrow while the states fit, so that the
+  // transitions of many states stay in the nearest cache.
+  std::vector<std::int16_t> next;
+  std::vector<std::int32_t> wide_next;
   std::vector<const void*> actions;               // per state: its action in the map, or null
   bool pure_actions = false;                      // actions may be applied once per token
+  // Per state, a few texts whose tokens the action made of the skipped kind: pure actions make
+  // the same token of the same text, so such a text is dropped without asking again.
+  struct skipped_texts_of_state {
+    std::size_t count = 0;
+    std::array<std::string, 4> texts;
+  };
+  mutable std::vector<skipped_texts_of_state> skipped_texts;
 };
 
 // Fills the tables from the maps and the classes the grouper chooses among.
@@ -155,8 +165,7 @@ struct token_and_rest {
 };
 
 template <class T, class Seq>
-scanners::next_token deliver(T&& token, Seq rest) {
-  auto* both = new token_and_rest<T, Seq>{std::move(token), std::move(rest)};
+scanners::next_token deliver(token_and_rest<T, Seq>* both) {
   return {scanners::any_token(scanners::token_ops_of<T>(), &both->token),
           scanners::any_sequence(scanners::sequence_ops_of<Seq>(), &both->rest)};
 }
@@ -165,25 +174,28 @@ scanners::next_token deliver(T&& token, Seq rest) {
 // from position `at`; code_of gives a character's byte, or -1 for an end-of-input item. The
 // token, or the end of file, goes out with rest_at(the position after it), the sequence after
 // it; nothing comes back where the described run must raise.
-template <class T, class C, class CodeOf, class RestAt>
-std::optional<scanners::next_token> accept_dense(
-    const deterministic_finite_automaton<std::int32_t, T, char_group::char_group>& a, const C* chars, std::size_t size,
-    std::size_t at, const CodeOf& code_of, const RestAt& rest_at) {
+template <class T, class C, class CodeOf, class RestAt, class Next>
+std::optional<scanners::next_token> accept_denseHelper(
+    const deterministic_finite_automaton<std::int32_t, T, char_group::char_group>& a, const Next* next_of,
+    const C* chars, std::size_t size, std::size_t at, const CodeOf& code_of, const RestAt& rest_at) {
+  using block = token_and_rest<T, std::invoke_result_t<RestAt, std::size_t>>;
   const dense_tables& d = *a.dense;
   const auto classes = static_cast<std::size_t>(d.classes);
+  // The token is made in the block it is delivered in; skipped text reuses the block.
+  void* spare = nullptr;
   for (;;) {
     std::int32_t q = a.initialState;
     const std::size_t begin = at;
     for (;;) {
       int c = at < size ? code_of(chars[at]) : -1;
       if (c < 0) {
-        if (at == begin) return deliver(T::end_of_file(), rest_at(at));
+        if (at == begin) return deliver(new (spare ? spare : ::operator new(sizeof(block))) block{T::end_of_file(), rest_at(at)});
         if (d.actions[static_cast<std::size_t>(q)]) break;
         return std::nullopt;
       }
       std::int32_t k = d.class_of[static_cast<std::size_t>(c)];
       if (k < 0) return std::nullopt;
-      std::int32_t next = d.next[static_cast<std::size_t>(q) * classes + static_cast<std::size_t>(k)];
+      std::int32_t next = next_of[static_cast<std::size_t>(q) * classes + static_cast<std::size_t>(k)];
       if (next >= 0) {
         q = next;
         ++at;
@@ -192,12 +204,40 @@ std::optional<scanners::next_token> accept_dense(
       if (at > begin && d.actions[static_cast<std::size_t>(q)]) break;
       return std::nullopt;
     }
+    auto& seen = d.skipped_texts[static_cast<std::size_t>(q)];
+    bool known = false;
+    for (std::size_t j = 0; j < seen.count; ++j) {
+      const std::string& t = seen.texts[j];
+      if (t.size() != at - begin) continue;
+      std::size_t i = begin;
+      while (i < at && static_cast<char>(code_of(chars[i])) == t[i - begin]) ++i;
+      if ((known = i == at)) break;
+    }
+    if (known) continue;
     std::string text(at - begin, '\0');
     for (std::size_t i = begin; i < at; ++i) text[i - begin] = static_cast<char>(code_of(chars[i]));
     const auto& action = *static_cast<const lib::func<T(std::string)>*>(d.actions[static_cast<std::size_t>(q)]);
-    T token = action(std::move(text));
-    if (!skipped(token)) return deliver(std::move(token), rest_at(at));
+    if (!spare) spare = ::operator new(sizeof(block));
+    T* token = new (spare) T(action(std::move(text)));
+    if (!skipped(*token)) {
+      auto* both = static_cast<block*>(spare);
+      new (&both->rest) decltype(both->rest)(rest_at(at));
+      return deliver(both);
+    }
+    token->~T();
+    std::string& slot = seen.texts[seen.count < seen.texts.size() ? seen.count++ : at % seen.texts.size()];
+    slot.resize(at - begin);
+    for (std::size_t i = begin; i < at; ++i) slot[i - begin] = static_cast<char>(code_of(chars[i]));
   }
+}
+
+template <class T, class C, class CodeOf, class RestAt>
+std::optional<scanners::next_token> accept_dense(
+    const deterministic_finite_automaton<std::int32_t, T, char_group::char_group>& a, const C* chars, std::size_t size,
+    std::size_t at, const CodeOf& code_of, const RestAt& rest_at) {
+  const dense_tables& d = *a.dense;
+  if (d.wide_next.empty()) return accept_denseHelper(a, d.next.data(), chars, size, at, code_of, rest_at);
+  return accept_denseHelper(a, d.wide_next.data(), chars, size, at, code_of, rest_at);
 }
 
 template <class A>
