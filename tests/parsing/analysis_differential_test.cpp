@@ -25,39 +25,15 @@ std::string sets_of(const parsers::grammar& g, const std::function<lib::func<loo
   }
 }
 
-parsers::grammar random_grammar(std::mt19937& rng, std::size_t max_rules) {
-  const std::vector<std::string> nonterminals{"S", "A", "B", "C", "D"};
-  const std::vector<std::string> terminals{"a", "b", "c"};
-  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
-  auto any_symbol = [&]() -> symbol {
-    std::size_t r = pick(30);
-    if (r < 14) return fixtures::nt(nonterminals[pick(nonterminals.size())]);
-    if (r == 14) return fixtures::t("end_of_file");
-    if (r == 15) return parsers::new_terminal(fixtures::word_token{terminals[pick(terminals.size())], "w"});
-    return fixtures::t(terminals[pick(terminals.size())]);
-  };
-  std::vector<parsers::production> rules;
-  std::size_t n = 1 + pick(max_rules);
-  for (std::size_t i = 0; i < n; ++i) {
-    std::vector<symbol> rhs;
-    std::size_t len = pick(5);
-    for (std::size_t k = 0; k < len; ++k) rhs.push_back(any_symbol());
-    symbol left = fixtures::nt(i == 0 ? "S" : nonterminals[pick(nonterminals.size())]);
-    if (pick(60) == 0) left = fixtures::t("a");
-    rules.push_back(fixtures::rule(left, lib::list<symbol>(rhs)));
-    if (pick(60) == 0) rules.push_back(rules.back());
-  }
-  symbol start = fixtures::nt(pick(10) == 0 ? "Z" : "S");
-  return parsers::grammar{start, lib::list<parsers::production>(std::move(rules))};
-}
-
 }  // namespace
 
 TEST(AnalysisDifferential, WorkListsReachTheSameFixedPoints) {
   std::mt19937 rng(9090);
   int errors = 0;
   for (int i = 0; i < 1500; ++i) {
-    parsers::grammar g = random_grammar(rng, 9);
+    parsers::grammar g = fixtures::random_grammar(rng, {"S", "A", "B", "C", "D"}, 9, 5);
+    // Now and then a start symbol that no rule mentions.
+    if (rng() % 10 == 0) g.start = fixtures::nt("Z");
     for (std::int32_t k : {1, 2, 3}) {
       std::string first = sets_of(g, [&] { return grammar_analysis::first(k, g); });
       ASSERT_EQ(first, sets_of(g, [&] { return grammar_analysis::literal_first(k, g); }))
