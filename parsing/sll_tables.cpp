@@ -37,7 +37,7 @@ bool sll_tables::packable(std::int32_t k) const { return word_code::make(k, ng_.
 
 // The entry words of the nonterminal's rules with the rank of each rule's right side, in
 // ascending order, each pair once. FOLLOW_k is computed only where a short word needs it.
-std::vector<std::pair<std::uint64_t, std::int32_t>> sll_tables::entries_of(lookahead_analysis& a, std::int32_t nt,
+grammar_analysis::plain_vector<std::pair<std::uint64_t, std::int32_t>> sll_tables::entries_of(lookahead_analysis& a, std::int32_t nt,
                                                                           bool all) {
   if (!all) {
     a.compute_first({nt});
@@ -46,7 +46,7 @@ std::vector<std::pair<std::uint64_t, std::int32_t>> sll_tables::entries_of(looka
       needs_follow = needs_follow || (!a.suffix(r, 0).shorts().empty() && !a.cut_ahead(r, 0));
     if (needs_follow) a.compute_follow({nt});
   }
-  std::vector<std::pair<std::uint64_t, std::int32_t>> out;
+  grammar_analysis::plain_vector<std::pair<std::uint64_t, std::int32_t>> out;
   for (std::int32_t r : ng_.rules_of[static_cast<std::size_t>(nt)])
     a.for_each_entry(r, [&](std::uint64_t w) { out.emplace_back(w, all ? r : rhs_rank_[static_cast<std::size_t>(r)]); });
   std::sort(out.begin(), out.end());
@@ -64,7 +64,7 @@ std::optional<choice_conflict> sll_tables::conflict(std::int32_t k) {
       still.push_back(nt);
       continue;
     }
-    std::vector<std::pair<std::uint64_t, std::int32_t>> entries = entries_of(a, nt, false);
+    grammar_analysis::plain_vector<std::pair<std::uint64_t, std::int32_t>> entries = entries_of(a, nt, false);
     for (std::size_t i = 0; i + 1 < entries.size() && !found; ++i) {
       if (entries[i].first != entries[i + 1].first) continue;
       // The least word with two right sides, and its two least right sides.

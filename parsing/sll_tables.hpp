@@ -30,7 +30,7 @@ class sll_tables {
   std::size_t follow_words() const { return follow_words_; }
 
  private:
-  std::vector<std::pair<std::uint64_t, std::int32_t>> entries_of(grammar_analysis::lookahead_analysis& a,
+  grammar_analysis::plain_vector<std::pair<std::uint64_t, std::int32_t>> entries_of(grammar_analysis::lookahead_analysis& a,
                                                                   std::int32_t nt, bool all);
   std::string word_text(const grammar_analysis::word_code& code, std::uint64_t w) const;
   lib::list<token_kind> word_value(const grammar_analysis::word_code& code, std::uint64_t w) const;
