@@ -230,4 +230,10 @@ lib::func<lookahead_set(symbol)> follow(std::int32_t k, const grammar& g);
 // The FIRST_k table of a grammar's nonterminals, for generators that look many sequences up.
 lib::map<symbol, lookahead_set> first_map(std::int32_t k, const grammar& g);
 
+// The same analyses as the round-by-round fixed points of the flow-analysis schemes above,
+// every round recomputing every nonterminal: the reference that the work lists must match.
+lib::map<symbol, lookahead_set> literal_first_map(std::int32_t k, const grammar& g);
+lib::func<lookahead_set(symbol)> literal_first(std::int32_t k, const grammar& g);
+lib::func<lookahead_set(symbol)> literal_follow(std::int32_t k, const grammar& g);
+
 }  // namespace grammar_analysis

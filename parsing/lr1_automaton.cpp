@@ -131,6 +131,8 @@ lr1_automaton::lr1_automaton(const grammar& g) : g_(g) {
     const body& bx = bodies_[static_cast<std::size_t>(core_body_[static_cast<std::size_t>(x)])];
     const body& by = bodies_[static_cast<std::size_t>(core_body_[static_cast<std::size_t>(y)])];
     if (bx.nt != by.nt) return bx.nt < by.nt;
+    // Within one rule the shorter history is a prefix of the longer.
+    if (&bx == &by) return core_dot_[static_cast<std::size_t>(x)] < core_dot_[static_cast<std::size_t>(y)];
     auto dx = bx.rhs.begin() + core_dot_[static_cast<std::size_t>(x)];
     auto dy = by.rhs.begin() + core_dot_[static_cast<std::size_t>(y)];
     if (int c = compare_ids(bx.rhs.begin(), dx, by.rhs.begin(), dy)) return c < 0;

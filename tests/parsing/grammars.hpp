@@ -76,4 +76,55 @@ inline scanners::any_sequence sentence(const std::string& text) {
   return scanners::make_sequence(lib::list<word_token>(std::move(tokens)));
 }
 
+// A small random grammar for differential tests: start S, up to `rules` rules of up to
+// `length` - 1 symbols over the nonterminals given and the terminals a, b, c; now and then the
+// end-of-file terminal, a terminal of another token type, a terminal left side or a rule twice.
+template <class Rng>
+parsers::grammar random_grammar(Rng& rng, const std::vector<std::string>& nonterminals, std::size_t rules,
+                                std::size_t length) {
+  const std::vector<std::string> terminals{"a", "b", "c"};
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+  auto any_symbol = [&]() -> parsers::symbol {
+    std::size_t r = pick(40);
+    if (r < 16) return nt(nonterminals[pick(nonterminals.size())]);
+    if (r == 16) return t("end_of_file");
+    if (r == 17) return parsers::new_terminal(word_token{terminals[pick(terminals.size())], "w"});
+    return t(terminals[pick(terminals.size())]);
+  };
+  std::vector<parsers::production> out;
+  std::size_t n = 1 + pick(rules);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::vector<parsers::symbol> rhs;
+    std::size_t len = pick(length);
+    for (std::size_t k = 0; k < len; ++k) rhs.push_back(any_symbol());
+    parsers::symbol left = nt(i == 0 ? "S" : nonterminals[pick(nonterminals.size())]);
+    if (pick(60) == 0) left = t("a");
+    out.push_back(rule(left, lib::list<parsers::symbol>(rhs)));
+    if (pick(60) == 0) out.push_back(out.back());
+  }
+  return parsers::grammar{nt("S"), lib::list<parsers::production>(std::move(out))};
+}
+
+// The same tokens followed by the end-of-file token, for engines that test for the end.
+inline scanners::any_sequence ended(const std::string& text) {
+  std::vector<word_token> tokens;
+  std::istringstream in(text);
+  std::string word;
+  while (in >> word) tokens.push_back(word_token{word, word});
+  tokens.push_back(word_token::end_of_file());
+  return scanners::make_sequence(lib::list<word_token>(std::move(tokens)));
+}
+
+// What a parse gives first: its value's text, "no result", or what it threw.
+inline std::string first_result(const parsers::any_parser& p, const scanners::any_sequence& tokens) {
+  try {
+    std::optional<parsers::actionType> v = parsers::parse(p, tokens).next();
+    return v ? v->to_string() : "no result";
+  } catch (const lib::thrown& e) {
+    if (const auto* pe = e.value().get<parsers::parse_exception>()) return pe->to_string();
+    if (auto m = basecap::message_of(e.value())) return "error: " + *m;
+    return "another thrown value";
+  }
+}
+
 }  // namespace fixtures
