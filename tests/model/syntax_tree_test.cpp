@@ -1,12 +1,4 @@
 #include <gtest/gtest.h>
-#include <pthread.h>
-
-#ifdef VEXO_USE_GC
-// The collector must know the thread that prints on a small stack: with GC_THREADS its header
-// turns pthread_create into the collector's own, which registers the thread.
-#define GC_THREADS
-#include <gc/gc.h>
-#endif
 
 #include <functional>
 #include <string>
@@ -14,6 +6,7 @@
 
 #include "model/syntaxTree.hpp"
 #include "tests/model/term_recorder.hpp"
+#include "tests/support/small_stack.hpp"
 #include "tests/support/support.hpp"
 
 using lib::list;
@@ -45,20 +38,7 @@ text_tree chain(std::size_t depth, const std::string& bottom) {
   return t;
 }
 
-// Runs f on a thread with a small stack, where recursion as deep as the tree would overflow.
-void on_small_stack(const std::function<void()>& f) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 256 * 1024);
-  pthread_t thread;
-  auto run = [](void* arg) -> void* {
-    (*static_cast<const std::function<void()>*>(arg))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&f)), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-}
+using testing_support::on_small_stack;
 
 }  // namespace
 

@@ -194,4 +194,15 @@ TEST(DfaGeneration, InternedConstructionAgreesWithTheOneOnValues) {
   }
 }
 
+TEST(DfaGeneration, NumberingRaisesForAStateOutsideTheSet) {
+  lr0::state only{lr0::item{scanners::token_kind{"x"}, {}, re("a")}};
+  lr0::state other{lr0::item{scanners::token_kind{"y"}, {}, re("a")}};
+  lr0::transitionTableMap<lr0::state, char_group::char_group> none;
+  lr0::acceptionMap<lr0::state, canonical_token> nothing;
+  EXPECT_EQ(testing_support::raised_message([&] { (void)lr0::lr0_encode(lib::set<lr0::state>{only}, other, none, nothing); }),
+            "State not found");
+  auto [initial, t, acc] = lr0::lr0_encode(lib::set<lr0::state>{other, only}, only, none, nothing);
+  EXPECT_EQ(initial, 0);
+}
+
 }  // namespace

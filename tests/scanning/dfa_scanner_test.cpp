@@ -211,4 +211,23 @@ TEST(DfaScanner, DenseRunsAgreeWithTheDescribedRun) {
   EXPECT_GT(generated, 50);
 }
 
+// More states than a narrow transition table numbers: the wide one gives the same run.
+TEST(DfaScanner, LongChainsOfStates) {
+  constexpr std::int32_t states = 40000;
+  char_group::char_group a = char_group::make_single_group('a');
+  std::vector<lib::pair<std::tuple<std::int32_t, char_group::char_group>, std::int32_t>> steps;
+  for (std::int32_t i = 0; i + 1 < states; ++i) steps.push_back({{i, a}, i + 1});
+  auto transitions = basecap::det_map_from_assoc_list(lib::list<decltype(steps)::value_type>(std::move(steps)));
+  scanner_util::canonical_rule r = rule("x", "a");
+  auto acceptions = scanners::dfa::acceptionMap<std::int32_t, canonical_token>().insert(states - 1, r.action);
+  auto grouper = lr0::grouper({a});
+  scanners::any_scanner dense = scanners::dfa::dfa_scanner_indexed(transitions, acceptions, 0, grouper, "", {a});
+  scanners::any_scanner described = scanners::dfa::dfa_scanner(transitions, acceptions, 0, grouper, std::string());
+  for (const scanners::any_scanner& sc : {dense, described}) {
+    EXPECT_EQ(tokens_of(over_list(sc, std::string(states - 1, 'a'))).size(), std::string("<x>[] ").size() + states - 1);
+    std::string early = tokens_of(over_list(sc, std::string(100, 'a')));
+    EXPECT_EQ(early.substr(0, 40), "! Unexpected characters at end of file: ");
+  }
+}
+
 }  // namespace

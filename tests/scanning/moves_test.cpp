@@ -7,6 +7,7 @@
 #include "scanning/char_group.hpp"
 #include "scanning/scanner_generator.hpp"
 #include "tests/scanning/scanning_support.hpp"
+#include "tests/support/small_stack.hpp"
 
 namespace {
 
@@ -166,6 +167,40 @@ TEST(CharacterGroups, OfAnExpressionAndOfAGrammar) {
                                                            char_group::make_range_group('a', 'b'),
                                                            char_group::make_range_group('0', '1')}));
   EXPECT_TRUE(scanner_generator::character_classes(scanning_tests::lexical({})).empty());
+}
+
+// Expressions nest as deep as the parentheses of a rule; nothing about them may recurse that
+// deep. Here 10,000 levels, on a 256 KB stack.
+TEST(DeepExpressions, ReadPrintCompareMoveAndRejectInLoops) {
+  scanning_tests::item_grammar_built();
+  constexpr std::size_t depth = 10000;
+  std::string starred = std::string(depth, '(') + "a";
+  for (std::size_t i = 0; i < depth; ++i) starred += ")*";
+  const std::string plain = std::string(depth, '(') + "a" + std::string(depth, ')');
+  testing_support::on_small_stack([&] {
+    scanner_generator::regular_expression e = re(starred), again = re(starred);
+    EXPECT_EQ(e.size(), 3 * depth + 1);
+    EXPECT_EQ(lib::print(e).size(), 2 + 3 * depth + std::string("[{a}]").size() + 2 * 3 * depth);
+    EXPECT_EQ(lib::compare(e, again), 0);
+    EXPECT_TRUE(lib::equals(e, again));
+    EXPECT_GT(lib::compare(re(plain), e), 0);  // ")" sorts after "*"
+
+    // The marker in front enters the outermost group or skips it.
+    std::vector<scanner_generator::atomic_regular_expression> marked{scanner_generator::position{}};
+    marked.insert(marked.end(), e.begin(), e.end());
+    outcome moved = direct(scanner_generator::regular_expression(marked));
+    EXPECT_EQ(moved.result.substr(0, 9), "{[(, (, (") << moved.result.substr(0, 100);
+    EXPECT_NE(moved.result.find("), *, .], [(, ., (, ("), std::string::npos);
+    EXPECT_EQ(moved.result.substr(moved.result.size() - 9), "*, ), *]}");
+
+    // A plain group with the marker at its edge is rejected at the end of the list.
+    marked.assign(1, scanner_generator::position{});
+    scanner_generator::regular_expression p = re(plain);
+    marked.insert(marked.end(), p.begin(), p.end());
+    outcome rejected = direct(scanner_generator::regular_expression(marked));
+    EXPECT_EQ(rejected.result.substr(0, 25), "throws no action in state");
+    EXPECT_NE(rejected.result.find(" with lookahead end_of_file in partial derivation context . ( ( ("), std::string::npos);
+  });
 }
 
 }  // namespace
