@@ -260,9 +260,14 @@ std::vector<std::size_t> marker_places(const std::vector<atomic_regular_expressi
 
 regexps epsilon_move(const regular_expression& e) {
   std::size_t markers = 0, first = 0;
-  for (std::size_t i = e.size(); i-- > 0;)
+  bool inner_end = false;
+  for (std::size_t i = e.size(); i-- > 0;) {
     if (e[i].is<sg::position>()) ++markers, first = i;
-  if (markers > 1) return regexp_epsilon_transition(e);
+    inner_end = inner_end || e[i].is<sg::regexp_end_of_file>();
+  }
+  // Several markers move together, and an end-of-file item inside the list ends the parse
+  // early: both are the parse's own business.
+  if (markers > 1 || inner_end) return regexp_epsilon_transition(e);
   const item_parser& parser = regexp_epsilon_transition();
   std::string text = lib::print(e);
   basecap::log_print("\tregexp_trans " + text + " scan");

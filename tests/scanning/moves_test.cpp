@@ -142,6 +142,18 @@ scanner_generator::regular_expression random_marked(std::mt19937& rng) {
   return re(text);
 }
 
+TEST(EpsilonMoves, AnEndOfFileItemInsideTheListEndsTheParse) {
+  scanning_tests::item_grammar_built();
+  std::vector<scanner_generator::atomic_regular_expression> items = re(".(a)*").vec();
+  items.push_back(scanner_generator::regexp_end_of_file{});
+  items.push_back(re("b").front());
+  scanner_generator::regular_expression e(items);
+  outcome p = parsed(e), d = direct(e);
+  EXPECT_EQ(p.result, set_of({"(.a)*", "(a)*."}));
+  EXPECT_EQ(d.result, p.result);
+  EXPECT_EQ(d.lines, p.lines);
+}
+
 TEST(EpsilonMoves, DirectMovesAgreeWithParsedOnes) {
   scanning_tests::item_grammar_built();
   std::mt19937 rng(7);
