@@ -2,7 +2,10 @@
 // k = 5; and how long the backtracking parsers search before the step limit cuts them.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include "bench/lr_grammars.hpp"
+#include "bench/pascal_grammar.hpp"
 #include "parsing/analyticParser.hpp"
 #include "parsing/sll_tables.hpp"
 #include "parsing/syntheticParser.hpp"
@@ -48,10 +51,11 @@ parsers::grammar statements(int levels, int forms, bool dangling) {
   return parsers::grammar{nt("Prog"), lib::list<parsers::production>(std::move(rules))};
 }
 
-// The search of sll_parser, step by step, to report the sets of the last k it examined.
+// The search of sll_parser, step by step: the questions about words after a prefix that the
+// last k asked, and the sets of the table where one is found.
 void least_k(benchmark::State& state, const parsers::grammar& g) {
   std::int32_t found = 0;
-  std::size_t first = 0, follow = 0;
+  std::size_t questions = 0, first = 0, follow = 0;
   for (auto _ : state) {
     parser_generator::sllGenerator::sll_tables tables(g);
     found = 0;
@@ -60,12 +64,14 @@ void least_k(benchmark::State& state, const parsers::grammar& g) {
         benchmark::DoNotOptimize(tables.table(k));
         found = k;
       }
+      questions = tables.questions();
       first = tables.first_words();
       follow = tables.follow_words();
     }
   }
   state.counters["rules"] = static_cast<double>(g.productions.size());
   state.counters["k"] = found;
+  state.counters["questions"] = static_cast<double>(questions);
   state.counters["FIRST_words"] = static_cast<double>(first);
   state.counters["FOLLOW_words"] = static_cast<double>(follow);
 }
@@ -76,17 +82,49 @@ BENCHMARK(BM_SllFoundAtK3)->Unit(benchmark::kMillisecond);
 void BM_SllFailsAtK5(benchmark::State& state) { least_k(state, statements(8, 210, true)); }
 BENCHMARK(BM_SllFailsAtK5)->Unit(benchmark::kMillisecond);
 
-// The whole entry, conflict thrown at k = 5.
-void BM_SllParserFailsAtK5(benchmark::State& state) {
-  parsers::grammar g = statements(8, 210, true);
+void BM_SllPascalLike(benchmark::State& state) { least_k(state, bench_grammars::pascal_like()); }
+BENCHMARK(BM_SllPascalLike)->Unit(benchmark::kMillisecond);
+
+// FIRST_5 and FOLLOW_5 of every nonterminal of the Pascal-like grammar in full, as listing
+// every entry would need them: the words of all sets and of the largest.
+void BM_PascalLikeSetsInFull(benchmark::State& state) {
+  parsers::grammar g = bench_grammars::pascal_like();
+  grammar_analysis::numbered_grammar ng(g);
+  for (auto _ : state) {
+    grammar_analysis::lookahead_analysis a(ng, *grammar_analysis::word_code::make(5, ng.kinds.size()));
+    a.compute_follow();
+    std::size_t largest_first = 0, largest_follow = 0;
+    for (std::size_t n = 0; n < ng.nonterminals.size(); ++n) {
+      largest_first = std::max(largest_first, a.first(static_cast<std::int32_t>(n)).size());
+      largest_follow = std::max(largest_follow, a.follow(static_cast<std::int32_t>(n)).size());
+    }
+    state.counters["FIRST_words"] = static_cast<double>(a.first_words());
+    state.counters["FOLLOW_words"] = static_cast<double>(a.follow_words());
+    state.counters["largest_FIRST"] = static_cast<double>(largest_first);
+    state.counters["largest_FOLLOW"] = static_cast<double>(largest_follow);
+  }
+}
+BENCHMARK(BM_PascalLikeSetsInFull)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The whole entry, conflict thrown at k = 5. The peak is the process's so far: run one
+// benchmark alone to read its own.
+void sll_parser_fails(benchmark::State& state, const parsers::grammar& g) {
   for (auto _ : state) {
     try {
       benchmark::DoNotOptimize(parser_generator::sllGenerator::sll_parser(g));
     } catch (const lib::thrown&) {
     }
   }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
+
+void BM_SllParserFailsAtK5(benchmark::State& state) { sll_parser_fails(state, statements(8, 210, true)); }
 BENCHMARK(BM_SllParserFailsAtK5)->Unit(benchmark::kMillisecond);
+
+void BM_SllParserPascalLike(benchmark::State& state) { sll_parser_fails(state, bench_grammars::pascal_like()); }
+BENCHMARK(BM_SllParserPascalLike)->Unit(benchmark::kMillisecond);
 
 struct bench_token {
   static constexpr std::string_view module = "bench", type_name = "bench_token", ctor = "bench_token";

@@ -55,6 +55,19 @@ class word_code {
     std::int32_t n = length(w);
     return n == k_ ? w : w | (v >> (n * bits_));
   }
+  // The kind at index i (from 0), or -1 past the word's end.
+  std::int32_t kind_at(std::uint64_t w, std::int32_t i) const {
+    return static_cast<std::int32_t>((w >> shift(i)) & low_field_) - 1;
+  }
+  // w without its first n kinds, for n below k.
+  std::uint64_t drop(std::uint64_t w, std::int32_t n) const {
+    std::uint64_t moved = w << (n * bits_);
+    return k_ * bits_ == 64 ? moved : moved & ((std::uint64_t{1} << (k_ * bits_)) - 1);
+  }
+  // w, shorter than k, followed by one kind.
+  std::uint64_t append(std::uint64_t w, std::int32_t kind) const {
+    return w | static_cast<std::uint64_t>(kind + 1) << shift(length(w));
+  }
   // The kind ids of the word, in order.
   std::vector<std::int32_t> kinds(std::uint64_t w) const;
   std::optional<std::uint64_t> pack(const std::vector<std::int32_t>& kinds) const;
