@@ -1,7 +1,7 @@
 // FIRST_k and FOLLOW_k on numbered grammars, with words packed into 64-bit integers and the
 // least fixed points reached by work lists that push only new words through right sides split
 // into two-symbol steps. The value-level analyses in grammar_analysis.hpp are built on this;
-// so is the SLL(k) generator, which asks for the sets of only some nonterminals.
+// so is the table of the SLL(k) generator.
 #pragma once
 
 #include <cstdint>
@@ -125,17 +125,15 @@ struct numbered_grammar {
   std::unordered_map<std::string, std::int32_t> kind_ids_, nonterminal_ids_;
 };
 
-// FIRST_k and FOLLOW_k of a numbered grammar, restricted to the nonterminals asked for.
+// FIRST_k and FOLLOW_k of a numbered grammar.
 class lookahead_analysis {
  public:
   lookahead_analysis(const numbered_grammar& g, word_code code);
 
-  // FIRST_k of every nonterminal in scope (and of what their rules reach), and of every suffix
-  // of their rules. An empty scope means every nonterminal.
-  void compute_first(const std::vector<std::int32_t>& scope = {});
-  // FOLLOW_k of the given nonterminals (and of those they depend on); every nonterminal when
-  // the list is empty. Needs FIRST_k of the rules involved, which it computes.
-  void compute_follow(const std::vector<std::int32_t>& wanted = {});
+  // FIRST_k of every nonterminal, and of every suffix of a rule once asked for.
+  void compute_first();
+  // FOLLOW_k of every nonterminal, after FIRST_k.
+  void compute_follow();
 
   const word_code& code() const { return code_; }
   const word_set& first(std::int32_t nt) const { return first_[static_cast<std::size_t>(nt)]; }
@@ -145,7 +143,6 @@ class lookahead_analysis {
   // beginnings that it cuts off: they count only as part of longer words before them.
   const word_set& suffix(std::int32_t rule, std::int32_t i);
   bool cut_ahead(std::int32_t rule, std::int32_t i);
-  bool first_known(std::int32_t nt) const { return first_done_[static_cast<std::size_t>(nt)] != 0; }
 
   // The words of a rule's entries: its right side's FIRST_k followed by its left side's FOLLOW_k.
   template <class F>
@@ -186,7 +183,7 @@ class lookahead_analysis {
   std::vector<std::int32_t> set_rule_;  // per prefix set: its rule
   std::vector<std::vector<word_set>> suffixes_;  // per rule, once asked for
   std::vector<std::vector<char>> cuts_;
-  std::vector<char> first_done_, follow_done_, rule_done_;
+  bool first_done_ = false;
   std::vector<word_set> follow_;
   struct pending {
     std::int32_t set;  // a prefix set, or -1 - nt for a nonterminal's set
