@@ -142,30 +142,38 @@ scanners::any_sequence tokens(std::size_t n) {
   return scanners::make_sequence(lib::list<bench_token>(std::move(out)));
 }
 
-// Searches that never end, until the step limit cuts them.
-void BM_AnalyticCutByTheStepLimit(benchmark::State& state) {
-  // S -> a S | (empty) over "a": the empty rule is reduced again and again.
-  parsers::any_parser p = parsers::analyticParser::analytic_parser(
-      parsers::grammar{nt("S"), {rule("S", {t("a"), nt("S")}), rule("S", {})}});
+// Searches that never end, until the step limit cuts them: how long they run, and the peak
+// of the process so far (run one benchmark alone to read its own).
+void cut_by_the_step_limit(benchmark::State& state, const parsers::any_parser& p, std::size_t length) {
   for (auto _ : state) {
     try {
-      benchmark::DoNotOptimize(parsers::parse(p, tokens(1)).next());
+      benchmark::DoNotOptimize(parsers::parse(p, tokens(length)).next());
     } catch (const lib::thrown&) {
     }
   }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+// S -> a S | (empty) over "a": the empty rule is reduced again and again.
+void BM_AnalyticCutByTheStepLimit(benchmark::State& state) {
+  cut_by_the_step_limit(state, parsers::analyticParser::analytic_parser(
+      parsers::grammar{nt("S"), {rule("S", {t("a"), nt("S")}), rule("S", {})}}), 1);
 }
 BENCHMARK(BM_AnalyticCutByTheStepLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// S -> S | a over "a a": S -> S is reduced again and again, each time with a shift still to try.
+void BM_AnalyticCycleCutByTheStepLimit(benchmark::State& state) {
+  cut_by_the_step_limit(state, parsers::analyticParser::analytic_parser(
+      parsers::grammar{nt("S"), {rule("S", {nt("S")}), rule("S", {t("a")})}}), 2);
+}
+BENCHMARK(BM_AnalyticCycleCutByTheStepLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// S -> S | a over "a": a cycle that consumes nothing and adds nothing to the stack.
 void BM_SyntheticCutByTheStepLimit(benchmark::State& state) {
-  // S -> S | a over "a": a cycle that consumes nothing and adds nothing to the stack.
-  parsers::any_parser p = parsers::syntheticParser::synthetic_parser(
-      parsers::grammar{nt("S"), {rule("S", {nt("S")}), rule("S", {t("a")})}});
-  for (auto _ : state) {
-    try {
-      benchmark::DoNotOptimize(parsers::parse(p, tokens(1)).next());
-    } catch (const lib::thrown&) {
-    }
-  }
+  cut_by_the_step_limit(state, parsers::syntheticParser::synthetic_parser(
+      parsers::grammar{nt("S"), {rule("S", {nt("S")}), rule("S", {t("a")})}}), 1);
 }
 BENCHMARK(BM_SyntheticCutByTheStepLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
