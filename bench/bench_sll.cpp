@@ -1,5 +1,6 @@
-// SLL(k) generation: the least-k search on a grammar found at k = 3 and on one that fails at
-// k = 5; and how long the backtracking parsers search before the step limit cuts them.
+// SLL(k) generation: the least-k search on a grammar found at k = 3 and on two that fail at
+// k = 5, one of them Pascal-like, beside the cost of that grammar's k = 5 sets in full; and how
+// long the backtracking parsers search before the step limit cuts them, and in how much memory.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -15,6 +16,13 @@ namespace {
 using bench_grammars::nt;
 using bench_grammars::rule;
 using bench_grammars::t;
+
+// The peak memory of the process so far: run one benchmark alone to read its own.
+double peak_mb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;
+}
 
 // Statements over an LL expression grammar with `levels` levels; `forms` keyword statements;
 // an assignment and a call that part only at their third token (x y = ... against x y ( ...);
@@ -106,8 +114,7 @@ void BM_PascalLikeSetsInFull(benchmark::State& state) {
 }
 BENCHMARK(BM_PascalLikeSetsInFull)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The whole entry, conflict thrown at k = 5. The peak is the process's so far: run one
-// benchmark alone to read its own.
+// The whole entry, conflict thrown at k = 5.
 void sll_parser_fails(benchmark::State& state, const parsers::grammar& g) {
   for (auto _ : state) {
     try {
@@ -115,9 +122,7 @@ void sll_parser_fails(benchmark::State& state, const parsers::grammar& g) {
     } catch (const lib::thrown&) {
     }
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+  state.counters["peak_MB"] = peak_mb();
 }
 
 void BM_SllParserFailsAtK5(benchmark::State& state) { sll_parser_fails(state, statements(8, 210, true)); }
@@ -142,8 +147,7 @@ scanners::any_sequence tokens(std::size_t n) {
   return scanners::make_sequence(lib::list<bench_token>(std::move(out)));
 }
 
-// Searches that never end, until the step limit cuts them: how long they run, and the peak
-// of the process so far (run one benchmark alone to read its own).
+// Searches that never end, until the step limit cuts them.
 void cut_by_the_step_limit(benchmark::State& state, const parsers::any_parser& p, std::size_t length) {
   for (auto _ : state) {
     try {
@@ -151,9 +155,7 @@ void cut_by_the_step_limit(benchmark::State& state, const parsers::any_parser& p
     } catch (const lib::thrown&) {
     }
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+  state.counters["peak_MB"] = peak_mb();
 }
 
 // S -> a S | (empty) over "a": the empty rule is reduced again and again.

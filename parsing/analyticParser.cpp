@@ -65,21 +65,21 @@ class search_state {
         const std::size_t r = alternative - 1;
         if (lhs_[r] < 0) continue;
         const production& p = g_.productions[r];
-        // The entries that match the right side read backwards, and the stack below them.
-        std::vector<actionType> values(rhs_[r].size());
+        // The entries that match the right side read backwards, and the stack below them; their
+        // values are gathered only once they all match.
         std::int32_t below = f.stack;
         bool matched = true;
-        for (std::size_t i = rhs_[r].size(); i-- > 0;) {
-          if (below < 0 || !matches(p.rhs[i], rhs_[r][i], entries_[static_cast<std::size_t>(below)])) {
-            matched = false;
-            break;
-          }
-          values[i] = entries_[static_cast<std::size_t>(below)].value;
-          below = entries_[static_cast<std::size_t>(below)].below;
+        for (std::size_t i = rhs_[r].size(); matched && i-- > 0;) {
+          matched = below >= 0 && matches(p.rhs[i], rhs_[r][i], entries_[static_cast<std::size_t>(below)]);
+          if (matched) below = entries_[static_cast<std::size_t>(below)].below;
         }
         if (!matched) continue;
-        std::int32_t stack = f.stack;
-        std::uint32_t position = f.position;
+        std::vector<actionType> values(rhs_[r].size());
+        const std::int32_t stack = f.stack;
+        std::int32_t e = stack;
+        for (std::size_t i = values.size(); i-- > 0; e = entries_[static_cast<std::size_t>(e)].below)
+          values[i] = entries_[static_cast<std::size_t>(e)].value;
+        const std::uint32_t position = f.position;
         actionType value = p.action(lib::list<actionType>(std::move(values)));
         frames_.push_back(frame{push(stack, entry{lhs_[r], below, value}), position, 0});
         continue;
