@@ -1,8 +1,12 @@
-// SLL(k) generation: the least-k search on a grammar found at k = 3 and on one that fails at
-// k = 5; and how long the backtracking parsers search before the step limit cuts them.
+// SLL(k) generation: the least-k search on a grammar found at k = 3 and on two that fail at
+// k = 5, one of them Pascal-like, beside the cost of that grammar's k = 5 sets in full; and how
+// long the backtracking parsers search before the step limit cuts them, and in how much memory.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include "bench/lr_grammars.hpp"
+#include "bench/pascal_grammar.hpp"
 #include "parsing/analyticParser.hpp"
 #include "parsing/sll_tables.hpp"
 #include "parsing/syntheticParser.hpp"
@@ -12,6 +16,13 @@ namespace {
 using bench_grammars::nt;
 using bench_grammars::rule;
 using bench_grammars::t;
+
+// The peak memory of the process so far: run one benchmark alone to read its own.
+double peak_mb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;
+}
 
 // Statements over an LL expression grammar with `levels` levels; `forms` keyword statements;
 // an assignment and a call that part only at their third token (x y = ... against x y ( ...);
@@ -48,10 +59,11 @@ parsers::grammar statements(int levels, int forms, bool dangling) {
   return parsers::grammar{nt("Prog"), lib::list<parsers::production>(std::move(rules))};
 }
 
-// The search of sll_parser, step by step, to report the sets of the last k it examined.
+// The search of sll_parser, step by step: the questions about words after a prefix that the
+// last k asked, and the sets of the table where one is found.
 void least_k(benchmark::State& state, const parsers::grammar& g) {
   std::int32_t found = 0;
-  std::size_t first = 0, follow = 0;
+  std::size_t questions = 0, first = 0, follow = 0;
   for (auto _ : state) {
     parser_generator::sllGenerator::sll_tables tables(g);
     found = 0;
@@ -60,12 +72,14 @@ void least_k(benchmark::State& state, const parsers::grammar& g) {
         benchmark::DoNotOptimize(tables.table(k));
         found = k;
       }
+      questions = tables.questions();
       first = tables.first_words();
       follow = tables.follow_words();
     }
   }
   state.counters["rules"] = static_cast<double>(g.productions.size());
   state.counters["k"] = found;
+  state.counters["questions"] = static_cast<double>(questions);
   state.counters["FIRST_words"] = static_cast<double>(first);
   state.counters["FOLLOW_words"] = static_cast<double>(follow);
 }
@@ -76,17 +90,46 @@ BENCHMARK(BM_SllFoundAtK3)->Unit(benchmark::kMillisecond);
 void BM_SllFailsAtK5(benchmark::State& state) { least_k(state, statements(8, 210, true)); }
 BENCHMARK(BM_SllFailsAtK5)->Unit(benchmark::kMillisecond);
 
+void BM_SllPascalLike(benchmark::State& state) { least_k(state, bench_grammars::pascal_like()); }
+BENCHMARK(BM_SllPascalLike)->Unit(benchmark::kMillisecond);
+
+// FIRST_5 and FOLLOW_5 of every nonterminal of the Pascal-like grammar in full, as listing
+// every entry would need them: the words of all sets and of the largest.
+void BM_PascalLikeSetsInFull(benchmark::State& state) {
+  parsers::grammar g = bench_grammars::pascal_like();
+  grammar_analysis::numbered_grammar ng(g);
+  for (auto _ : state) {
+    grammar_analysis::lookahead_analysis a(ng, *grammar_analysis::word_code::make(5, ng.kinds.size()));
+    a.compute_follow();
+    std::size_t largest_first = 0, largest_follow = 0;
+    for (std::size_t n = 0; n < ng.nonterminals.size(); ++n) {
+      largest_first = std::max(largest_first, a.first(static_cast<std::int32_t>(n)).size());
+      largest_follow = std::max(largest_follow, a.follow(static_cast<std::int32_t>(n)).size());
+    }
+    state.counters["FIRST_words"] = static_cast<double>(a.first_words());
+    state.counters["FOLLOW_words"] = static_cast<double>(a.follow_words());
+    state.counters["largest_FIRST"] = static_cast<double>(largest_first);
+    state.counters["largest_FOLLOW"] = static_cast<double>(largest_follow);
+  }
+}
+BENCHMARK(BM_PascalLikeSetsInFull)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The whole entry, conflict thrown at k = 5.
-void BM_SllParserFailsAtK5(benchmark::State& state) {
-  parsers::grammar g = statements(8, 210, true);
+void sll_parser_fails(benchmark::State& state, const parsers::grammar& g) {
   for (auto _ : state) {
     try {
       benchmark::DoNotOptimize(parser_generator::sllGenerator::sll_parser(g));
     } catch (const lib::thrown&) {
     }
   }
+  state.counters["peak_MB"] = peak_mb();
 }
+
+void BM_SllParserFailsAtK5(benchmark::State& state) { sll_parser_fails(state, statements(8, 210, true)); }
 BENCHMARK(BM_SllParserFailsAtK5)->Unit(benchmark::kMillisecond);
+
+void BM_SllParserPascalLike(benchmark::State& state) { sll_parser_fails(state, bench_grammars::pascal_like()); }
+BENCHMARK(BM_SllParserPascalLike)->Unit(benchmark::kMillisecond);
 
 struct bench_token {
   static constexpr std::string_view module = "bench", type_name = "bench_token", ctor = "bench_token";
@@ -105,29 +148,34 @@ scanners::any_sequence tokens(std::size_t n) {
 }
 
 // Searches that never end, until the step limit cuts them.
-void BM_AnalyticCutByTheStepLimit(benchmark::State& state) {
-  // S -> a S | (empty) over "a": the empty rule is reduced again and again.
-  parsers::any_parser p = parsers::analyticParser::analytic_parser(
-      parsers::grammar{nt("S"), {rule("S", {t("a"), nt("S")}), rule("S", {})}});
+void cut_by_the_step_limit(benchmark::State& state, const parsers::any_parser& p, std::size_t length) {
   for (auto _ : state) {
     try {
-      benchmark::DoNotOptimize(parsers::parse(p, tokens(1)).next());
+      benchmark::DoNotOptimize(parsers::parse(p, tokens(length)).next());
     } catch (const lib::thrown&) {
     }
   }
+  state.counters["peak_MB"] = peak_mb();
+}
+
+// S -> a S | (empty) over "a": the empty rule is reduced again and again.
+void BM_AnalyticCutByTheStepLimit(benchmark::State& state) {
+  cut_by_the_step_limit(state, parsers::analyticParser::analytic_parser(
+      parsers::grammar{nt("S"), {rule("S", {t("a"), nt("S")}), rule("S", {})}}), 1);
 }
 BENCHMARK(BM_AnalyticCutByTheStepLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// S -> S | a over "a a": S -> S is reduced again and again, each time with a shift still to try.
+void BM_AnalyticCycleCutByTheStepLimit(benchmark::State& state) {
+  cut_by_the_step_limit(state, parsers::analyticParser::analytic_parser(
+      parsers::grammar{nt("S"), {rule("S", {nt("S")}), rule("S", {t("a")})}}), 2);
+}
+BENCHMARK(BM_AnalyticCycleCutByTheStepLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// S -> S | a over "a": a cycle that consumes nothing and adds nothing to the stack.
 void BM_SyntheticCutByTheStepLimit(benchmark::State& state) {
-  // S -> S | a over "a": a cycle that consumes nothing and adds nothing to the stack.
-  parsers::any_parser p = parsers::syntheticParser::synthetic_parser(
-      parsers::grammar{nt("S"), {rule("S", {nt("S")}), rule("S", {t("a")})}});
-  for (auto _ : state) {
-    try {
-      benchmark::DoNotOptimize(parsers::parse(p, tokens(1)).next());
-    } catch (const lib::thrown&) {
-    }
-  }
+  cut_by_the_step_limit(state, parsers::syntheticParser::synthetic_parser(
+      parsers::grammar{nt("S"), {rule("S", {nt("S")}), rule("S", {t("a")})}}), 1);
 }
 BENCHMARK(BM_SyntheticCutByTheStepLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
 

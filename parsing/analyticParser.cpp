@@ -1,6 +1,6 @@
 #include "parsing/analyticParser.hpp"
 
-#include <deque>
+#include <unordered_map>
 
 #include "parsing/backtracking.hpp"
 
@@ -8,48 +8,45 @@ namespace parsers::analyticParser {
 
 namespace {
 
-// A persistent parse stack of symbols with their values.
+// A persistent parse stack, its entries in a block stack: each names its symbol and the entry
+// below it, and holds its value.
 struct entry {
-  const symbol* mark;
+  std::int32_t symbol;  // a nonterminal by number, or ~position for the token shifted there
+  std::int32_t below;   // -1 at the bottom
   actionType value;
-  const entry* below;
-  std::size_t depth;
 };
 
 // A configuration and the alternative to try next: 0 accept, 1 + i the i-th rule, then shift.
+// Its stack's top entry was made with it, so the entries above that one belong to searches
+// that have ended.
 struct frame {
-  const entry* stack;
+  std::int32_t stack;  // -1 when empty
   std::uint32_t position;
   std::uint32_t next;
 };
 
-// A right side's symbol against a stack entry: nonterminals by name, terminals by kind name.
-bool matches(const symbol& expected, const symbol& found) {
-  if (const auto* t = expected.if_is<terminal>()) {
-    const auto* u = found.if_is<terminal>();
-    return u && scanners::token_class_equals(t->token, u->token);
-  }
-  const auto* n = found.if_is<nonterminal>();
-  return n && n->name == expected.as<nonterminal>().name;
-}
-
-// The values of the entries that match the right side read backwards, in right-side order, and
-// the stack below them.
-std::optional<std::tuple<std::vector<actionType>, const entry*>> popExpect(const entry* stack,
-                                                                            const lib::list<symbol>& rhs) {
-  std::vector<actionType> values(rhs.size());
-  for (std::size_t i = rhs.size(); i-- > 0;) {
-    if (!stack || !matches(rhs[i], *stack->mark)) return std::nullopt;
-    values[i] = stack->value;
-    stack = stack->below;
-  }
-  return std::tuple{std::move(values), stack};
-}
-
 class search_state {
  public:
   search_state(const grammar& g, const scanners::any_sequence& tokens) : g_(g), tokens_(tokens) {
-    frames_.push_back(frame{nullptr, 0, 0});
+    std::unordered_map<std::string, std::int32_t> numbers;
+    for (const production& p : g.productions)
+      if (const auto* n = p.nt.if_is<nonterminal>()) numbers.try_emplace(n->name, static_cast<std::int32_t>(numbers.size()));
+    // A right side's symbol: a nonterminal's number (-2 for a name no rule defines, which no
+    // entry holds), or -1 for a terminal, matched by kind.
+    auto number_of = [&](const symbol& s) -> std::int32_t {
+      const auto* n = s.if_is<nonterminal>();
+      if (!n) return -1;
+      auto it = numbers.find(n->name);
+      return it == numbers.end() ? -2 : it->second;
+    };
+    for (const production& p : g.productions) {
+      lhs_.push_back(parsers::is_nonterminal(p.nt) ? number_of(p.nt) : -1);
+      std::vector<std::int32_t> rhs;
+      for (const symbol& s : p.rhs) rhs.push_back(number_of(s));
+      rhs_.push_back(std::move(rhs));
+    }
+    start_ = number_of(g.start);
+    frames_.push_back(frame{-1, 0, 0});
   }
 
   std::optional<actionType> next() {
@@ -59,20 +56,32 @@ class search_state {
       frame& f = frames_.back();
       std::size_t alternative = f.next++;
       if (alternative == 0) {
-        if (f.stack && f.stack->depth == 1 && lib::equals(*f.stack->mark, g_.start) &&
+        if (f.stack >= 0 && entries_[static_cast<std::size_t>(f.stack)].below < 0 && is_start(f.stack) &&
             scanners::empty(tokens_.sequence_at(f.position)))
-          return f.stack->value;
+          return entries_[static_cast<std::size_t>(f.stack)].value;
         continue;
       }
       if (alternative <= rules) {
-        const production& p = g_.productions[alternative - 1];
-        if (!parsers::is_nonterminal(p.nt)) continue;
-        auto popped = popExpect(f.stack, p.rhs);
-        if (!popped) continue;
-        auto& [values, below] = *popped;
-        std::uint32_t position = f.position;
+        const std::size_t r = alternative - 1;
+        if (lhs_[r] < 0) continue;
+        const production& p = g_.productions[r];
+        // The entries that match the right side read backwards, and the stack below them; their
+        // values are gathered only once they all match.
+        std::int32_t below = f.stack;
+        bool matched = true;
+        for (std::size_t i = rhs_[r].size(); matched && i-- > 0;) {
+          matched = below >= 0 && matches(p.rhs[i], rhs_[r][i], entries_[static_cast<std::size_t>(below)]);
+          if (matched) below = entries_[static_cast<std::size_t>(below)].below;
+        }
+        if (!matched) continue;
+        std::vector<actionType> values(rhs_[r].size());
+        const std::int32_t stack = f.stack;
+        std::int32_t e = stack;
+        for (std::size_t i = values.size(); i-- > 0; e = entries_[static_cast<std::size_t>(e)].below)
+          values[i] = entries_[static_cast<std::size_t>(e)].value;
+        const std::uint32_t position = f.position;
         actionType value = p.action(lib::list<actionType>(std::move(values)));
-        frames_.push_back(frame{new entry{&p.nt, value, below, (below ? below->depth : 0) + 1}, position, 0});
+        frames_.push_back(frame{push(stack, entry{lhs_[r], below, value}), position, 0});
         continue;
       }
       // Shift is the last alternative: its configuration replaces this one.
@@ -82,18 +91,43 @@ class search_state {
       // Past the last token nothing can be shifted.
       if (scanners::is_end_of_file(x)) continue;
       actionType value{scanners::get_value(x)};
-      const symbol* mark = new symbol(terminal{x});
-      frames_.push_back(frame{new entry{mark, value, shifting.stack, (shifting.stack ? shifting.stack->depth : 0) + 1},
-                              shifting.position + 1U, 0});
+      std::int32_t shifted = ~static_cast<std::int32_t>(shifting.position);
+      frames_.push_back(frame{push(shifting.stack, entry{shifted, shifting.stack, value}), shifting.position + 1U, 0});
     }
     return std::nullopt;
   }
 
  private:
+  // Puts e above the entry `top`, whose frame is the latest, and returns its place.
+  std::int32_t push(std::int32_t top, const entry& e) {
+    entries_.truncate(static_cast<std::size_t>(top + 1));
+    entries_.push_back(e);
+    return top + 1;
+  }
+
+  // A right side's symbol against a stack entry: nonterminals by name, terminals by kind name.
+  bool matches(const symbol& expected, std::int32_t number, const entry& found) {
+    if (number == -1)
+      return found.symbol < 0 && scanners::token_class_equals(expected.as<terminal>().token,
+                                                              tokens_.token_at(static_cast<std::size_t>(~found.symbol)));
+    return found.symbol >= 0 && found.symbol == number;
+  }
+
+  bool is_start(std::int32_t e) {
+    const entry& top = entries_[static_cast<std::size_t>(e)];
+    if (top.symbol >= 0) return top.symbol == start_;
+    return g_.start.is<terminal>() &&
+           lib::equals(symbol(terminal{tokens_.token_at(static_cast<std::size_t>(~top.symbol))}), g_.start);
+  }
+
   const grammar& g_;
   backtracking::token_cache tokens_;
   backtracking::step_counter steps_;
-  std::deque<frame> frames_;  // grows in chunks: no block as large as the search
+  std::vector<std::int32_t> lhs_;                // per rule: its nonterminal's number, -1 for a terminal
+  std::vector<std::vector<std::int32_t>> rhs_;  // per rule: its symbols' numbers
+  std::int32_t start_ = -1;
+  backtracking::block_stack<entry, true> entries_;
+  backtracking::block_stack<frame> frames_;
 };
 
 }  // namespace

@@ -1,11 +1,15 @@
 // What the two backtracking parsers share: the tokens of a sentence, read once each and kept
-// by position, and the bound on the steps of one search.
+// by position, the bound on the steps of one search, and the stacks that hold its choice
+// points.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
+#include <type_traits>
 #include <vector>
 
+#include "base/heap.hpp"
 #include "model/parsers.hpp"
 
 namespace parsers::backtracking {
@@ -21,6 +25,39 @@ class step_counter {
 
  private:
   std::int64_t steps_ = 0;
+};
+
+// A stack of small records in blocks of a fixed size: it grows without moving what it holds or
+// needing one block as large as itself, and a popped place is reused by the next push. A
+// search that runs long keeps millions of choice points; records that hold values lie where
+// the collector scans them, plain ones where it does not.
+template <class T, bool holds_values = false>
+class block_stack {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& operator[](std::size_t i) { return blocks_[i >> block_bits][i & (block_size - 1)]; }
+  const T& operator[](std::size_t i) const { return blocks_[i >> block_bits][i & (block_size - 1)]; }
+  T& back() { return (*this)[size_ - 1]; }
+  void push_back(const T& x) {
+    if (size_ == blocks_.size() * block_size) blocks_.push_back(new_block());
+    new (&(*this)[size_++]) T(x);
+  }
+  void pop_back() { --size_; }
+  // Keeps the first n records, n at most the size.
+  void truncate(std::size_t n) { size_ = n; }
+
+ private:
+  static constexpr std::size_t block_bits = 12, block_size = std::size_t{1} << block_bits;
+  static T* new_block() {
+    void* p = holds_values ? ::operator new(block_size * sizeof(T)) : lib::heap_allocate_unscanned(block_size * sizeof(T));
+    return static_cast<T*>(p);
+  }
+
+  std::vector<T*> blocks_;
+  std::size_t size_ = 0;
 };
 
 // Token sequences are values, so a token read again at the same position is the same token:

@@ -146,7 +146,6 @@ std::int32_t numbered_grammar::nonterminal_id(const std::string& name) const {
 
 lookahead_analysis::lookahead_analysis(const numbered_grammar& g, word_code code)
     : g_(g), code_(code), first_(g.nonterminals.size()), suffixes_(g.rules.size()), cuts_(g.rules.size()),
-      first_done_(g.nonterminals.size(), 0), follow_done_(g.nonterminals.size(), 0), rule_done_(g.rules.size(), 0),
       follow_(g.nonterminals.size()) {
   empty_word_.insert(0, false);
   std::int32_t total = 0;
@@ -163,37 +162,20 @@ void lookahead_analysis::add_first(std::int32_t set, std::uint64_t w) {
   if (s.insert(w, code_.full(w))) pending_.push_back(pending{set, w});
 }
 
-void lookahead_analysis::compute_first(const std::vector<std::int32_t>& scope) {
-  // The nonterminals not yet known that the scope reaches through right sides.
-  std::vector<std::int32_t> todo;
-  auto reach = [&](std::int32_t nt) {
-    if (first_done_[static_cast<std::size_t>(nt)]) return;
-    first_done_[static_cast<std::size_t>(nt)] = 1;
-    todo.push_back(nt);
-  };
-  if (scope.empty())
-    for (std::size_t n = 0; n < g_.nonterminals.size(); ++n) reach(static_cast<std::int32_t>(n));
-  else
-    for (std::int32_t n : scope) reach(n);
-  std::vector<std::int32_t> rules;
-  for (std::size_t at = 0; at < todo.size(); ++at)
-    for (std::int32_t r : g_.rules_of[static_cast<std::size_t>(todo[at])]) {
-      rules.push_back(r);
-      rule_done_[static_cast<std::size_t>(r)] = 1;
-      for (std::int32_t x : g_.rules[static_cast<std::size_t>(r)].rhs)
-        if (x >= 0) reach(x);
-    }
-  for (std::int32_t r : rules) {
-    if (g_.rules[static_cast<std::size_t>(r)].rhs.empty())
-      add_first(-1 - g_.rules[static_cast<std::size_t>(r)].lhs, 0);
+void lookahead_analysis::compute_first() {
+  if (first_done_) return;
+  first_done_ = true;
+  for (std::size_t r = 0; r < g_.rules.size(); ++r) {
+    const numbered_grammar::rule& rule = g_.rules[r];
+    if (rule.lhs < 0) continue;  // a terminal has no FIRST_k of its own
+    if (rule.rhs.empty())
+      add_first(-1 - rule.lhs, 0);
     else
-      add_first(prefix_set(r, 0), 0);
+      add_first(prefix_set(static_cast<std::int32_t>(r), 0), 0);
   }
   drain_first();
-  // The prefixes of finished rules are no longer needed.
-  for (std::int32_t r : rules)
-    for (std::size_t i = 0; i < g_.rules[static_cast<std::size_t>(r)].rhs.size(); ++i)
-      prefixes_[static_cast<std::size_t>(prefix_set(r, static_cast<std::int32_t>(i)))] = word_set();
+  // The prefixes are no longer needed.
+  prefixes_ = std::vector<word_set>();
 }
 
 // The k-prefix concatenation taken from the left one symbol at a time, as it is defined: a word
@@ -215,7 +197,7 @@ void lookahead_analysis::drain_first() {
     if (p.set < 0) {
       std::int32_t nt = -1 - p.set;
       for (auto [r, i] : g_.occurrences[static_cast<std::size_t>(nt)]) {
-        if (!rule_done_[static_cast<std::size_t>(r)]) continue;
+        if (g_.rules[static_cast<std::size_t>(r)].lhs < 0) continue;
         const word_set& before = prefixes_[static_cast<std::size_t>(prefix_set(r, i))];
         for (std::size_t j = 0; j < before.shorts().size(); ++j) step_into(r, i, code_.concat(before.shorts()[j], p.word));
       }
@@ -293,24 +275,10 @@ void lookahead_analysis::add_follow(std::int32_t nt, std::uint64_t w) {
   if (follow_[static_cast<std::size_t>(nt)].insert(w, code_.full(w))) pending_.push_back(pending{nt, w});
 }
 
-void lookahead_analysis::compute_follow(const std::vector<std::int32_t>& wanted) {
-  // A FOLLOW set depends on the sets of the left sides of the rules it occurs in.
-  std::vector<std::int32_t> todo;
-  auto reach = [&](std::int32_t nt) {
-    if (follow_done_[static_cast<std::size_t>(nt)]) return;
-    follow_done_[static_cast<std::size_t>(nt)] = 1;
-    todo.push_back(nt);
-  };
-  if (wanted.empty())
-    for (std::size_t n = 0; n < g_.nonterminals.size(); ++n) reach(static_cast<std::int32_t>(n));
-  else
-    for (std::int32_t n : wanted) reach(n);
-  for (std::size_t at = 0; at < todo.size(); ++at)
-    for (auto [r, i] : g_.occurrences[static_cast<std::size_t>(todo[at])])
-      if (std::int32_t lhs = g_.rules[static_cast<std::size_t>(r)].lhs; lhs >= 0) reach(lhs);
-  compute_first(todo);
-
-  for (std::int32_t b : todo) {
+void lookahead_analysis::compute_follow() {
+  compute_first();
+  for (std::size_t n = 0; n < g_.nonterminals.size(); ++n) {
+    auto b = static_cast<std::int32_t>(n);
     if (b == g_.start) {
       add_follow(b, code_.single(g_.end_of_file));
       continue;
@@ -342,7 +310,7 @@ void lookahead_analysis::drain_follow() {
       const numbered_grammar::rule& rule = g_.rules[static_cast<std::size_t>(r)];
       for (std::size_t i = 0; i < rule.rhs.size(); ++i) {
         std::int32_t c = rule.rhs[i];
-        if (c < 0 || c == g_.start || !follow_done_[static_cast<std::size_t>(c)]) continue;
+        if (c < 0 || c == g_.start) continue;
         if (cut_ahead(r, static_cast<std::int32_t>(i + 1))) continue;
         const word_set& after = suffix(r, static_cast<std::int32_t>(i + 1));
         for (std::size_t j = 0; j < after.shorts().size(); ++j) add_follow(c, code_.concat(after.shorts()[j], p.word));

@@ -1,7 +1,7 @@
 // FIRST_k and FOLLOW_k on numbered grammars, with words packed into 64-bit integers and the
 // least fixed points reached by work lists that push only new words through right sides split
 // into two-symbol steps. The value-level analyses in grammar_analysis.hpp are built on this;
-// so is the SLL(k) generator, which asks for the sets of only some nonterminals.
+// so is the table of the SLL(k) generator.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +54,19 @@ class word_code {
   std::uint64_t concat(std::uint64_t w, std::uint64_t v) const {
     std::int32_t n = length(w);
     return n == k_ ? w : w | (v >> (n * bits_));
+  }
+  // The kind at index i (from 0), or -1 past the word's end.
+  std::int32_t kind_at(std::uint64_t w, std::int32_t i) const {
+    return static_cast<std::int32_t>((w >> shift(i)) & low_field_) - 1;
+  }
+  // w without its first n kinds, for n below k.
+  std::uint64_t drop(std::uint64_t w, std::int32_t n) const {
+    std::uint64_t moved = w << (n * bits_);
+    return k_ * bits_ == 64 ? moved : moved & ((std::uint64_t{1} << (k_ * bits_)) - 1);
+  }
+  // w, shorter than k, followed by one kind.
+  std::uint64_t append(std::uint64_t w, std::int32_t kind) const {
+    return w | static_cast<std::uint64_t>(kind + 1) << shift(length(w));
   }
   // The kind ids of the word, in order.
   std::vector<std::int32_t> kinds(std::uint64_t w) const;
@@ -112,17 +125,15 @@ struct numbered_grammar {
   std::unordered_map<std::string, std::int32_t> kind_ids_, nonterminal_ids_;
 };
 
-// FIRST_k and FOLLOW_k of a numbered grammar, restricted to the nonterminals asked for.
+// FIRST_k and FOLLOW_k of a numbered grammar.
 class lookahead_analysis {
  public:
   lookahead_analysis(const numbered_grammar& g, word_code code);
 
-  // FIRST_k of every nonterminal in scope (and of what their rules reach), and of every suffix
-  // of their rules. An empty scope means every nonterminal.
-  void compute_first(const std::vector<std::int32_t>& scope = {});
-  // FOLLOW_k of the given nonterminals (and of those they depend on); every nonterminal when
-  // the list is empty. Needs FIRST_k of the rules involved, which it computes.
-  void compute_follow(const std::vector<std::int32_t>& wanted = {});
+  // FIRST_k of every nonterminal, and of every suffix of a rule once asked for.
+  void compute_first();
+  // FOLLOW_k of every nonterminal, after FIRST_k.
+  void compute_follow();
 
   const word_code& code() const { return code_; }
   const word_set& first(std::int32_t nt) const { return first_[static_cast<std::size_t>(nt)]; }
@@ -132,7 +143,6 @@ class lookahead_analysis {
   // beginnings that it cuts off: they count only as part of longer words before them.
   const word_set& suffix(std::int32_t rule, std::int32_t i);
   bool cut_ahead(std::int32_t rule, std::int32_t i);
-  bool first_known(std::int32_t nt) const { return first_done_[static_cast<std::size_t>(nt)] != 0; }
 
   // The words of a rule's entries: its right side's FIRST_k followed by its left side's FOLLOW_k.
   template <class F>
@@ -173,7 +183,7 @@ class lookahead_analysis {
   std::vector<std::int32_t> set_rule_;  // per prefix set: its rule
   std::vector<std::vector<word_set>> suffixes_;  // per rule, once asked for
   std::vector<std::vector<char>> cuts_;
-  std::vector<char> first_done_, follow_done_, rule_done_;
+  bool first_done_ = false;
   std::vector<word_set> follow_;
   struct pending {
     std::int32_t set;  // a prefix set, or -1 - nt for a nonterminal's set

@@ -35,52 +35,61 @@ sll_tables::sll_tables(const grammar& g) : g_(g), ng_(g) {
 
 bool sll_tables::packable(std::int32_t k) const { return word_code::make(k, ng_.kinds.size()).has_value(); }
 
-// The entry words of the nonterminal's rules with the rank of each rule's right side, in
-// ascending order, each pair once. FOLLOW_k is computed only where a short word needs it.
-grammar_analysis::plain_vector<std::pair<std::uint64_t, std::int32_t>> sll_tables::entries_of(lookahead_analysis& a, std::int32_t nt,
-                                                                          bool all) {
-  if (!all) {
-    a.compute_first({nt});
-    bool needs_follow = false;
-    for (std::int32_t r : ng_.rules_of[static_cast<std::size_t>(nt)])
-      needs_follow = needs_follow || (!a.suffix(r, 0).shorts().empty() && !a.cut_ahead(r, 0));
-    if (needs_follow) a.compute_follow({nt});
-  }
+// The entry words of the nonterminal's rules with the rule of each, in ascending order.
+grammar_analysis::plain_vector<std::pair<std::uint64_t, std::int32_t>> sll_tables::entries_of(lookahead_analysis& a,
+                                                                                              std::int32_t nt) {
   grammar_analysis::plain_vector<std::pair<std::uint64_t, std::int32_t>> out;
-  for (std::int32_t r : ng_.rules_of[static_cast<std::size_t>(nt)])
-    a.for_each_entry(r, [&](std::uint64_t w) { out.emplace_back(w, all ? r : rhs_rank_[static_cast<std::size_t>(r)]); });
+  for (std::int32_t r : ng_.rules_of[static_cast<std::size_t>(nt)]) a.for_each_entry(r, [&](std::uint64_t w) { out.emplace_back(w, r); });
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 
+// The conflict of two least right sides among the rules that share the word w.
+choice_conflict sll_tables::conflict_of(std::vector<std::int32_t> rules, const word_code& code, std::uint64_t w) const {
+  std::sort(rules.begin(), rules.end(), [&](std::int32_t a, std::int32_t b) {
+    return rhs_rank_[static_cast<std::size_t>(a)] < rhs_rank_[static_cast<std::size_t>(b)];
+  });
+  return choice_conflict{g_.productions[static_cast<std::size_t>(rules[0])], g_.productions[static_cast<std::size_t>(rules[1])],
+                         word_value(code, w)};
+}
+
+// The least entry word beginning with p that two of the rules share, where every rule given
+// has entry words beginning with p: p itself comes before the words it begins, and those go
+// by the kind after p, ascending. A longer prefix is followed only where two rules go on.
+std::optional<choice_conflict> sll_tables::shared_word(grammar_analysis::prefix_queries& a, std::uint64_t p,
+                                                       const std::vector<std::int32_t>& rules) {
+  const word_code& code = a.code();
+  std::vector<std::int32_t> whole;
+  std::vector<std::pair<std::int32_t, std::int32_t>> next;  // (kind after p, rule)
+  for (std::int32_t r : rules) {
+    grammar_analysis::prefix_queries::after_prefix after = a.entry_words(r, p);
+    if (after.whole) whole.push_back(r);
+    for (std::int32_t kind : after.next) next.emplace_back(kind, r);
+  }
+  if (whole.size() >= 2) return conflict_of(whole, code, p);
+  std::sort(next.begin(), next.end());
+  for (std::size_t i = 0, j = 0; i < next.size(); i = j) {
+    std::vector<std::int32_t> going_on;
+    for (j = i; j < next.size() && next[j].first == next[i].first; ++j) going_on.push_back(next[j].second);
+    if (going_on.size() < 2) continue;
+    std::uint64_t longer = code.append(p, next[i].first);
+    if (code.length(longer) == code.k()) return conflict_of(going_on, code, longer);
+    if (std::optional<choice_conflict> found = shared_word(a, longer, going_on)) return found;
+  }
+  return std::nullopt;
+}
+
 std::optional<choice_conflict> sll_tables::conflict(std::int32_t k) {
-  word_code code = *word_code::make(k, ng_.kinds.size());
-  lookahead_analysis a(ng_, code);
+  grammar_analysis::prefix_queries a(ng_, *word_code::make(k, ng_.kinds.size()));
   std::optional<choice_conflict> found;
   std::vector<std::int32_t> still;
   for (std::int32_t nt : candidates_) {
-    if (found) {
-      still.push_back(nt);
-      continue;
-    }
-    grammar_analysis::plain_vector<std::pair<std::uint64_t, std::int32_t>> entries = entries_of(a, nt, false);
-    for (std::size_t i = 0; i + 1 < entries.size() && !found; ++i) {
-      if (entries[i].first != entries[i + 1].first) continue;
-      // The least word with two right sides, and its two least right sides.
-      auto rule_ranked = [&](std::int32_t rank) {
-        for (std::int32_t r : ng_.rules_of[static_cast<std::size_t>(nt)])
-          if (rhs_rank_[static_cast<std::size_t>(r)] == rank) return g_.productions[static_cast<std::size_t>(r)];
-        return g_.productions[0];  // not reached: every rank belongs to a rule
-      };
-      found = choice_conflict{rule_ranked(entries[i].second), rule_ranked(entries[i + 1].second),
-                              word_value(code, entries[i].first)};
-      still.push_back(nt);
-    }
+    if (!found) found = shared_word(a, 0, ng_.rules_of[static_cast<std::size_t>(nt)]);
+    if (found) still.push_back(nt);
   }
   candidates_ = std::move(still);
-  first_words_ = a.first_words();
-  follow_words_ = a.follow_words();
+  questions_ = a.questions();
   return found;
 }
 
@@ -129,7 +138,7 @@ std::tuple<parsers::sllParser::parseTable, std::string> sll_tables::table(std::i
   for (std::size_t n = 0; n < ng_.nonterminals.size(); ++n) {
     flat->from.push_back(flat->words.size());
     std::string key_head = "(" + ng_.nonterminals[n].to_string() + "-";
-    for (auto [w, r] : entries_of(a, static_cast<std::int32_t>(n), true)) {
+    for (auto [w, r] : entries_of(a, static_cast<std::int32_t>(n))) {
       flat->words.push_back(w);
       flat->rules.push_back(r);
       text.entry(key_head + word_text(code, w) + ")", rhs_texts[static_cast<std::size_t>(r)]);

@@ -1,6 +1,5 @@
 #include "parsing/syntheticParser.hpp"
 
-#include <deque>
 #include <unordered_map>
 
 #include "parsing/backtracking.hpp"
@@ -9,43 +8,57 @@ namespace parsers::syntheticParser {
 
 namespace {
 
-// A persistent parse stack; each cell knows how many symbols from it down need a token.
+// The symbols of every right side lie one after another, each side followed by an end mark,
+// and after them the stack the search starts from: a place in this layout stands for the
+// symbols from it to its side's end. The parse stack is a place on top of a persistent stack
+// of places (cells), so taking a rule points at its symbols, and only a place with symbols
+// left after an expanded nonterminal is kept in a cell.
 struct cell {
-  const symbol* top;
-  const cell* below;
-  std::size_t needs;
+  std::int32_t place;
+  std::int32_t below;   // -1 at the bottom
+  std::uint32_t needs;  // tokens needed by the symbols from this place down
 };
 
-// The expansions made so far, the latest first.
-struct expansion {
-  std::int32_t rule;
-  const expansion* before;
-};
-
-// A nonterminal's rules not yet tried, with the configuration to try them in.
+// A nonterminal's rules not yet tried: the length of the derivation when it was expanded (the
+// rule taken for it comes next there), the position in the sentence, the stack below it, and
+// the cells made so far, which are all that its later rules can see.
 struct choice {
-  const std::vector<std::int32_t>* rules;
-  const cell* rest;
-  const expansion* made;
-  std::uint32_t next;
+  std::int32_t made;
   std::uint32_t position;
+  std::int32_t rest;
+  std::int32_t cells;
 };
 
 class search_state {
  public:
   search_state(const grammar& g, const scanners::any_sequence& tokens, const lib::list<stack_symbol>& stack)
-      : g_(g), tokens_(tokens) {
+      : g_(g), tokens_(tokens), stack_(stack) {
+    std::unordered_map<std::string, std::int32_t> last;
+    next_rule_.assign(g.productions.size(), -1);
     for (std::size_t p = 0; p < g.productions.size(); ++p) {
       const production& rule = g.productions[p];
       texts_.push_back(rule.to_string() + "\n  ");
-      if (const auto* n = rule.nt.if_is<nonterminal>()) rules_of_[n->name].push_back(static_cast<std::int32_t>(p));
+      if (const auto* n = rule.nt.if_is<nonterminal>()) {
+        auto [at, first] = last.try_emplace(n->name, static_cast<std::int32_t>(p));
+        if (first)
+          first_rule_of_[n->name] = static_cast<std::int32_t>(p);
+        else
+          next_rule_[static_cast<std::size_t>(at->second)] = static_cast<std::int32_t>(p);
+        at->second = static_cast<std::int32_t>(p);
+      }
     }
     find_needs();
-    stack_ = stack;
-    const cell* c = nullptr;
-    for (std::size_t i = stack_.size(); i-- > 0;) c = push(&stack_[i], c);
-    at_ = c;
-    live_ = fits(c, 0);
+    for (const production& rule : g.productions) {
+      base_.push_back(static_cast<std::int32_t>(symbols_.size()));
+      lay_out(rule.rhs);
+    }
+    std::int32_t start = static_cast<std::int32_t>(symbols_.size());
+    lay_out(stack_);
+    needs_from_.assign(symbols_.size(), 0);
+    for (std::size_t i = symbols_.size(); i-- > 0;)
+      if (symbols_[i]) needs_from_[i] = needs_from_[i + 1] + static_cast<std::uint32_t>(needs_token(*symbols_[i]));
+    place_ = start;
+    live_ = fits();
   }
 
   std::optional<actionType> next() {
@@ -53,24 +66,31 @@ class search_state {
       steps_.step();
       while (!live_)
         if (!backtrack()) return std::nullopt;
-      if (at_ == nullptr) {
+      if (stack_empty()) {
         live_ = false;
         if (scanners::empty(tokens_.sequence_at(position_))) return result();
         continue;
       }
-      const symbol& top = *at_->top;
+      const symbol& top = *symbols_[static_cast<std::size_t>(place_)];
       if (const auto* t = top.if_is<terminal>()) {
         live_ = scanners::token_class_equals(t->token, tokens_.token_at(position_));
-        at_ = at_->below;
+        pop();
         ++position_;
         continue;
       }
-      auto it = rules_of_.find(top.as<nonterminal>().name);
-      if (it == rules_of_.end()) {
+      std::int32_t first = first_rule_[static_cast<std::size_t>(place_)];
+      if (first < 0) {
         live_ = false;
         continue;
       }
-      choices_.push_back(choice{&it->second, at_->below, made_, 0, static_cast<std::uint32_t>(position_)});
+      std::int32_t rest = rest_;
+      if (symbols_[static_cast<std::size_t>(place_) + 1]) {
+        rest = static_cast<std::int32_t>(cells_.size());
+        cells_.push_back(cell{place_ + 1, rest_, needs_from_[static_cast<std::size_t>(place_) + 1] + needs_of(rest_)});
+      }
+      choices_.push_back(choice{static_cast<std::int32_t>(made_.size()), static_cast<std::uint32_t>(position_), rest,
+                                static_cast<std::int32_t>(cells_.size())});
+      made_.push_back(~first);  // not taken yet: the next rule is the first
       live_ = false;
     }
   }
@@ -79,25 +99,54 @@ class search_state {
   // Takes the next rule of the latest choice point.
   bool backtrack() {
     if (choices_.empty()) return false;
-    choice& c = choices_.back();
-    std::int32_t rule = (*c.rules)[c.next++];
-    const cell* rest = c.rest;
+    const choice c = choices_.back();
+    std::int32_t taken = made_[static_cast<std::size_t>(c.made)];
+    std::int32_t rule = taken < 0 ? ~taken : next_rule_[static_cast<std::size_t>(taken)];
+    if (next_rule_[static_cast<std::size_t>(rule)] < 0) choices_.pop_back();
+    made_.truncate(static_cast<std::size_t>(c.made));
+    made_.push_back(rule);
+    cells_.truncate(static_cast<std::size_t>(c.cells));
     position_ = c.position;
-    made_ = new expansion{rule, c.made};
-    if (c.next == c.rules->size()) choices_.pop_back();
-    const lib::list<symbol>& rhs = g_.productions[static_cast<std::size_t>(rule)].rhs;
-    for (std::size_t i = rhs.size(); i-- > 0;) rest = push(&rhs[i], rest);
-    at_ = rest;
-    live_ = fits(rest, position_);
+    place_ = base_[static_cast<std::size_t>(rule)];
+    rest_ = c.rest;
+    if (!symbols_[static_cast<std::size_t>(place_)]) pop_cell();
+    live_ = fits();
     return true;
   }
 
-  const cell* push(const symbol* s, const cell* below) const {
-    return new cell{s, below, (below ? below->needs : 0) + needs_token(*s)};
+  void lay_out(const lib::list<symbol>& side) {
+    for (const symbol& s : side) {
+      symbols_.push_back(&s);
+      std::int32_t first = -1;
+      if (const auto* n = s.if_is<nonterminal>()) {
+        auto it = first_rule_of_.find(n->name);
+        if (it != first_rule_of_.end()) first = it->second;
+      }
+      first_rule_.push_back(first);
+    }
+    symbols_.push_back(nullptr);
+    first_rule_.push_back(-1);
+  }
+
+  bool stack_empty() const { return !symbols_[static_cast<std::size_t>(place_)] && rest_ < 0; }
+  std::uint32_t needs_of(std::int32_t c) const { return c < 0 ? 0 : cells_[static_cast<std::size_t>(c)].needs; }
+
+  void pop() {
+    ++place_;
+    if (!symbols_[static_cast<std::size_t>(place_)]) pop_cell();
+  }
+  void pop_cell() {
+    if (rest_ < 0) return;
+    const cell& c = cells_[static_cast<std::size_t>(rest_)];
+    place_ = c.place;
+    rest_ = c.below;
   }
 
   // A branch whose symbols need more tokens than remain can never succeed.
-  bool fits(const cell* c, std::size_t position) { return c == nullptr || tokens_.at_least(position, c->needs); }
+  bool fits() {
+    return stack_empty() ||
+           tokens_.at_least(position_, needs_from_[static_cast<std::size_t>(place_)] + needs_of(rest_));
+  }
 
   // Terminals of the end-of-file kind match again and again at the end, so they need no token;
   // nor does a nonterminal that derives nothing else.
@@ -108,7 +157,7 @@ class search_state {
   }
 
   void find_needs() {
-    for (const auto& [name, rules] : rules_of_) needs_[name] = 1;
+    for (const auto& [name, rule] : first_rule_of_) needs_[name] = 1;
     for (bool changed = true; changed;) {
       changed = false;
       for (const production& p : g_.productions) {
@@ -125,10 +174,8 @@ class search_state {
   }
 
   actionType result() const {
-    std::vector<std::int32_t> rules;
-    for (const expansion* e = made_; e; e = e->before) rules.push_back(e->rule);
     std::string text;
-    for (std::size_t i = rules.size(); i-- > 0;) text += texts_[static_cast<std::size_t>(rules[i])];
+    for (std::size_t i = 0; i < made_.size(); ++i) text += texts_[static_cast<std::size_t>(made_[i])];
     return new_action_value(text);
   }
 
@@ -138,12 +185,19 @@ class search_state {
   backtracking::step_counter steps_;
   lib::list<stack_symbol> stack_;
   std::vector<std::string> texts_;
-  std::unordered_map<std::string, std::vector<std::int32_t>> rules_of_;
+  std::unordered_map<std::string, std::int32_t> first_rule_of_;
+  std::vector<std::int32_t> next_rule_;  // per rule: the next rule of its nonterminal, or -1
   std::unordered_map<std::string, std::size_t> needs_;
-  std::deque<choice> choices_;  // grows in chunks: no block as large as the search
-  const cell* at_ = nullptr;
+  std::vector<const symbol*> symbols_;     // per place; null at an end mark
+  std::vector<std::int32_t> first_rule_;   // per place: a nonterminal's first rule, else -1
+  std::vector<std::uint32_t> needs_from_;  // per place: tokens needed up to its side's end
+  std::vector<std::int32_t> base_;         // per rule: the place of its first symbol
+  backtracking::block_stack<cell> cells_;
+  backtracking::block_stack<choice> choices_;
+  backtracking::block_stack<std::int32_t> made_;  // the rules of the derivation so far
+  std::int32_t place_ = 0;
+  std::int32_t rest_ = -1;
   std::size_t position_ = 0;
-  const expansion* made_ = nullptr;
   bool live_ = true;
 };
 

@@ -27,14 +27,14 @@ scanners::any_sequence many(std::size_t n) {
   return scanners::make_sequence(lib::list<fixtures::word_token>(std::move(tokens)));
 }
 
-// The grammar with actions that make one small value: the cost of a search, not of its values.
+// The grammar with actions that all give one value made beforehand: the cost of a search, not of
+// its values.
 parsers::any_parser analytic_plain(const char* text) {
   parsers::grammar g = fixtures::grammar(text);
   std::vector<parsers::production> rules;
+  parsers::actionType v = parsers::new_action_value(std::string("v"));
   for (const parsers::production& p : g.productions)
-    rules.push_back(parsers::new_rule(p.nt, p.rhs, parsers::action_function([](lib::list<parsers::actionType>) {
-                                        return parsers::new_action_value(std::string("v"));
-                                      })));
+    rules.push_back(parsers::new_rule(p.nt, p.rhs, parsers::action_function([v](lib::list<parsers::actionType>) { return v; })));
   return parsers::analyticParser::analytic_parser({g.start, lib::list<parsers::production>(std::move(rules))});
 }
 
