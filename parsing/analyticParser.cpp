@@ -1,5 +1,6 @@
 #include "parsing/analyticParser.hpp"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "parsing/backtracking.hpp"
@@ -138,6 +139,84 @@ lib::search<actionType> reducingParse(const grammar& g, const scanners::any_sequ
   return lib::search<actionType>([grammar_copy, tokens, state]() mutable -> std::optional<actionType> {
     if (!state) state = new search_state(*grammar_copy, tokens);
     return state->next();
+  });
+}
+
+std::optional<std::tuple<lib::list<actionType>, parse_stack>> popExpect(const parse_stack& stack,
+                                                                        const lib::list<symbol>& expected) {
+  std::vector<actionType> values;
+  std::size_t at = 0;
+  for (const symbol& want : expected) {
+    if (at == stack.size()) return std::nullopt;
+    const symbol& have = stack[at].symbol;
+    bool same = want.is<nonterminal>()
+                    ? have.is<nonterminal>() && have.as<nonterminal>().name == want.as<nonterminal>().name
+                    : have.is<terminal>() && scanners::token_class_equals(want.as<terminal>().token, have.as<terminal>().token);
+    if (!same) return std::nullopt;
+    values.push_back(stack[at++].value);
+  }
+  return std::tuple<lib::list<actionType>, parse_stack>{lib::list<actionType>(std::move(values)), stack.drop(at)};
+}
+
+namespace {
+
+// The search on values: every configuration a frame with the alternative it tries next (0
+// accept, 1 + i the i-th rule, then shift), the frames on an explicit stack.
+struct value_frame {
+  parse_stack stack;
+  scanners::any_sequence tokens;
+  std::size_t next;
+};
+
+parse_stack push(const parse_stack& stack, stack_symbol entry) {
+  std::vector<stack_symbol> entries{std::move(entry)};
+  entries.insert(entries.end(), stack.begin(), stack.end());
+  return parse_stack(std::move(entries));
+}
+
+std::optional<actionType> next_value(const grammar& g, std::vector<value_frame>& frames, backtracking::step_counter& steps) {
+  const std::size_t rules = g.productions.size();
+  while (!frames.empty()) {
+    steps.step();
+    value_frame& f = frames.back();
+    std::size_t alternative = f.next++;
+    if (alternative == 0) {
+      if (f.stack.size() == 1 && lib::equals(f.stack.front().symbol, g.start) && scanners::empty(f.tokens))
+        return f.stack.front().value;
+      continue;
+    }
+    if (alternative <= rules) {
+      const production& p = g.productions[alternative - 1];
+      if (!p.nt.is<nonterminal>()) continue;
+      std::vector<symbol> reversed(p.rhs.begin(), p.rhs.end());
+      std::reverse(reversed.begin(), reversed.end());
+      auto popped = popExpect(f.stack, lib::list<symbol>(std::move(reversed)));
+      if (!popped) continue;
+      std::vector<actionType> values = std::get<0>(*popped).vec();
+      std::reverse(values.begin(), values.end());
+      actionType value = p.action(lib::list<actionType>(std::move(values)));
+      value_frame reduced{push(std::get<1>(*popped), stack_symbol{p.nt, value}), f.tokens, 0};
+      frames.push_back(std::move(reduced));
+      continue;
+    }
+    value_frame shifting = std::move(f);
+    frames.pop_back();
+    scanners::next_token n = scanners::get_token(shifting.tokens);
+    if (scanners::is_end_of_file(n.token)) continue;
+    actionType value{scanners::get_value(n.token)};
+    frames.push_back(value_frame{push(shifting.stack, stack_symbol{terminal{n.token}, value}), n.rest, 0});
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+lib::search<actionType> reducingParse(const grammar& g, const scanners::any_sequence& tokens, const parse_stack& stack) {
+  auto* state = new std::tuple<grammar, std::vector<value_frame>, backtracking::step_counter>{
+      g, {value_frame{stack, tokens, 0}}, {}};
+  return lib::search<actionType>([state]() -> std::optional<actionType> {
+    auto& [grammar_, frames, steps] = *state;
+    return next_value(grammar_, frames, steps);
   });
 }
 

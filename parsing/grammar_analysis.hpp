@@ -119,25 +119,41 @@ analysis_state<T> top_down_grammar_flow_analysisHelper(const grammar& g, T botto
   for (const symbol& n : parsers::nonterminals(g))
     first_state.push_back({n, lib::equals(n, g.start) ? start_value : bottom});
   lib::set<production> rules = detail::production_set(g);
-  auto iterate = [&](const analysis_state<T>& state) {
-    auto at = detail::key_positions(state);
-    std::vector<std::vector<T>> contributions(state.size());
+  // Every occurrence of each key on a right side, as (production, position), in the order of the
+  // production set and of the positions; the keys never change.
+  struct occurrence {
+    const production* p;
+    std::size_t owner;
+    std::int32_t position;
+  };
+  std::vector<std::vector<occurrence>> occurrences;
+  {
+    analysis_state<T> keys(std::move(first_state));
+    auto at = detail::key_positions(keys);
+    occurrences.resize(keys.size());
     for (const production& p : rules) {
       if (!parsers::is_nonterminal(p.nt)) continue;
       auto owner = at.find(p.nt.as<parsers::nonterminal>().name);
       if (owner == at.end()) continue;
-      const T& from = state[owner->second].second;
-      for (std::size_t i = 0; i < p.rhs.size(); ++i) {
-        if (!parsers::is_nonterminal(p.rhs[i])) continue;
-        std::size_t x = at.find(p.rhs[i].as<parsers::nonterminal>().name)->second;
-        if (lib::equals(state[x].first, g.start)) continue;
-        contributions[x].push_back(transfer(p, static_cast<std::int32_t>(i + 1), from));
-      }
+      for (std::size_t i = 0; i < p.rhs.size(); ++i)
+        if (parsers::is_nonterminal(p.rhs[i]))
+          occurrences[at.find(p.rhs[i].as<parsers::nonterminal>().name)->second].push_back(
+              {&p, owner->second, static_cast<std::int32_t>(i + 1)});
     }
+    first_state = std::vector<lib::pair<symbol, T>>(keys.begin(), keys.end());
+  }
+  // Key by key: each key's contributions, then its Combine, before the next key.
+  auto iterate = [&](const analysis_state<T>& state) {
     std::vector<lib::pair<symbol, T>> next;
-    for (std::size_t i = 0; i < state.size(); ++i) {
-      const symbol& x = state[i].first;
-      next.push_back({x, lib::equals(x, g.start) ? start_value : combine(lib::set<T>(std::move(contributions[i])))});
+    for (std::size_t x = 0; x < state.size(); ++x) {
+      const symbol& key = state[x].first;
+      if (lib::equals(key, g.start)) {
+        next.push_back({key, start_value});
+        continue;
+      }
+      std::vector<T> contributions;
+      for (const occurrence& o : occurrences[x]) contributions.push_back(transfer(*o.p, o.position, state[o.owner].second));
+      next.push_back({key, combine(lib::set<T>(std::move(contributions)))});
     }
     return analysis_state<T>(std::move(next));
   };

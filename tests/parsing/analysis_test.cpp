@@ -151,6 +151,18 @@ TEST(FlowAnalysis, EveryIterationReadsThePreviousState) {
   EXPECT_EQ(text(*m.lookup(nt("S"))), "[[<a>], [<b>]]");
 }
 
+TEST(FlowAnalysis, TopDownVisitsKeyByKey) {
+  // Each key's contributions and its Combine come before the next key's: the first Transfer
+  // that raises is the one of the smallest key.
+  parsers::grammar g{nt("X"), {rule(nt("A"), {nt("C")}), rule(nt("D"), {nt("B")})}};
+  auto transfer = [](const parsers::production& p, std::int32_t i, const int&) -> int {
+    basecap::raise("transfer for " + p.rhs[static_cast<std::size_t>(i - 1)].to_string());
+  };
+  auto combine = [](const lib::set<int>&) { return 0; };
+  EXPECT_EQ(raised_message([&] { (void)grammar_analysis::top_down_grammar_flow_analysis(g, 0, 1, transfer, combine); }),
+            "transfer for 'B'");
+}
+
 TEST(Prefix, LongRunsOfShortWordsCostNoStack) {
   std::vector<lookahead_set> sets(100'000, words({""}));
   sets.push_back(words({"a"}));

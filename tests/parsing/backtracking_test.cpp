@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "parsing/analyticParser.hpp"
 #include "parsing/syntheticParser.hpp"
 #include "tests/parsing/grammars.hpp"
@@ -113,4 +115,54 @@ TEST(Analytic, AnActionErrorEndsTheWholeSearch) {
 TEST(Analytic, EndlessSearchesAreCutByTheStepLimit) {
   EXPECT_EQ(first_result(analytic_plain("S -> a S | "), ended("a")), abandoned);
   EXPECT_EQ(first_result(analytic_plain("S -> S | a"), ended("a a")), abandoned);
+}
+
+// The search on values, as described, from any stack; from the empty one it agrees with the
+// search on numbers that parse runs.
+TEST(Analytic, PopExpectMatchesFromTheTopDown) {
+  using parsers::analyticParser::stack_symbol;
+  parsers::actionType v1 = parsers::new_action_value(std::string("1")), v2 = parsers::new_action_value(std::string("2"));
+  parsers::analyticParser::parse_stack stack{stack_symbol{fixtures::nt("A"), v1},
+                                             stack_symbol{parsers::new_terminal(fixtures::word_token{"b", "x"}), v2}};
+  auto popped = parsers::analyticParser::popExpect(stack, {fixtures::nt("A"), fixtures::t("b")});
+  ASSERT_TRUE(popped);
+  EXPECT_EQ(lib::print(std::get<0>(*popped)), "[1, 2]");
+  EXPECT_TRUE(std::get<1>(*popped).empty());
+  EXPECT_FALSE(parsers::analyticParser::popExpect(stack, {fixtures::t("b")}));
+  EXPECT_FALSE(parsers::analyticParser::popExpect(stack, {fixtures::nt("A"), fixtures::t("b"), fixtures::t("b")}));
+  EXPECT_EQ(std::get<1>(*parsers::analyticParser::popExpect(stack, {})).size(), 2u);
+  // From a stack that already holds the start symbol, the search accepts at once.
+  parsers::grammar g = fixtures::grammar("S -> a");
+  auto results = parsers::analyticParser::reducingParse(g, ended(""), {stack_symbol{fixtures::nt("S"), v1}});
+  EXPECT_EQ(results.next()->to_string(), "1");
+}
+
+TEST(AnalyticDifferential, TheSearchOnValuesAgrees) {
+  std::mt19937 rng(17);
+  int compared = 0;
+  for (int i = 0; i < 1500; ++i) {
+    parsers::grammar g = fixtures::random_grammar(rng, {"S", "A", "B"}, 5, 4);
+    // Empty right sides and lone nonterminals make searches that only the step limit ends.
+    bool endless = false;
+    for (const parsers::production& p : g.productions)
+      endless = endless || p.rhs.empty() || (p.rhs.size() == 1 && parsers::is_nonterminal(p.rhs.front()));
+    if (endless) continue;
+    ++compared;
+    std::string sentence;
+    for (std::size_t n = rng() % 5; n > 0; --n) sentence += std::string(1, "abc"[rng() % 3]) + " ";
+    auto all = [](lib::search<parsers::actionType> s) {
+      std::vector<std::string> out;
+      try {
+        while (auto v = s.next()) out.push_back(v->to_string());
+      } catch (const lib::thrown& e) {
+        auto m = basecap::message_of(e.value());
+        out.push_back("error: " + (m ? *m : std::string("a thrown value")));
+      }
+      return out;
+    };
+    ASSERT_EQ(all(parsers::analyticParser::reducingParse(g, ended(sentence), {})),
+              all(parsers::analyticParser::reducingParse(g, ended(sentence))))
+        << g.to_string() << " on " << sentence;
+  }
+  EXPECT_GT(compared, 300);
 }
