@@ -20,13 +20,10 @@ class once {
   const T& get(const Build& build) {
     if (state_ == state::built) return *value_;
     if (state_ == state::building) basecap::raise("detected infinite recursion in func " + func_name_);
+    // A build that fails, by an error or by giving nothing, leaves the cell being built: the run
+    // does not try again.
     state_ = state::building;
-    try {
-      value_ = build();
-    } catch (...) {
-      state_ = state::not_built;
-      throw;
-    }
+    value_ = build();
     state_ = state::built;
     return *value_;
   }
