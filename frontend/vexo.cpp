@@ -122,8 +122,11 @@ std::string use_parser(const scanners::any_scanner& scanner, const parsers::any_
   basecap::log_print(*tokens);
   std::optional<parsers::actionType> value = basecap::some_solution(parsers::parse(parser, *tokens));
   if (!value) basecap::raise("Sentence could not be parsed");
+  // The printed value may be large (a deep tree prints in the square of its depth): it is
+  // made once and written as it is, followed by its line feed.
   std::string text = value->to_string();
-  basecap::log_print(text);
+  lib::write_out(text);
+  lib::write_out("\n");
 
   const std::string name = file + ".m";
   std::FILE* out = std::fopen(name.c_str(), "w");
