@@ -1,6 +1,7 @@
 // The driver's resources: every file it opens is closed on every path, and a write that fails
 // is reported, never left to the process exit.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 using testing_support::captured_stdout;
 
 int lowest_free_descriptor() {
-  int fd = dup(0);
+  int fd = open("/dev/null", O_RDONLY);
   close(fd);
   return fd;
 }

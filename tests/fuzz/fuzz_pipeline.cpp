@@ -43,7 +43,7 @@ std::string directory;
 
 // The lowest descriptor that is free: it grows when a run leaves one open.
 int lowest_free_descriptor() {
-  int fd = dup(0);
+  int fd = open("/dev/null", O_RDONLY);
   if (fd >= 0) close(fd);
   return fd;
 }
