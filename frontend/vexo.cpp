@@ -45,8 +45,12 @@ struct file_closer {
   }
 };
 
+// The system's reason for the last failure, read before anything else can change it.
+std::string reason() { return std::strerror(errno); }
+
 [[noreturn]] void output_file_error() {
-  lib::throw_value(term_writer::io_error{"error writing to output file: " + std::string(std::strerror(errno))});
+  std::string why = reason();
+  lib::throw_value(term_writer::io_error{"error writing to output file: " + why});
 }
 
 // One line: the bytes up to and including the next line feed, or to the end of the input.
@@ -130,7 +134,10 @@ std::string use_parser(const scanners::any_scanner& scanner, const parsers::any_
 
   const std::string name = file + ".m";
   std::FILE* out = std::fopen(name.c_str(), "w");
-  if (!out) basecap::raise("can't open output file: " + std::string(std::strerror(errno)));
+  if (!out) {
+    std::string why = reason();
+    basecap::raise("can't open output file: " + why);
+  }
   file_closer closer{out};
   term_writer::write_term(out, scanner);
   term_writer::write_text(out, ".\n");
