@@ -275,6 +275,11 @@ int run(const std::vector<std::string>& args) {
   start_time = previous_report = user_seconds();
   try {
     main(args);
+    // Output that never arrived is no success: a full disk, a closed standard output.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::string why = reason();
+      lib::throw_value(term_writer::io_error{"error writing to standard output: " + why});
+    }
   } catch (const lib::thrown& e) {
     final_error_report(e.value());
     return 1;
