@@ -7,10 +7,11 @@
 // that leaves the pipeline, a descriptor left open, or an output file that disagrees with the
 // outcome stops the campaign.
 //
-// The bottom-up backtracking search never ends on a grammar with an empty right side or a
-// cycle of one-symbol rules: it always runs to its step limit, seconds for one input. Those
-// inputs are left out under that option, so that the campaign's time goes to inputs that can
-// still find something; the step limit itself has its own end-to-end case.
+// The backtracking searches never end on some grammars (bottom-up: an empty right side or a
+// cycle of one-symbol rules; top-down: a nonterminal that derives itself without a token): they
+// run to their step limit, seconds for one input. Those inputs are left out under those
+// options, so that the campaign's time goes to inputs that can still find something; the step
+// limit itself has its end-to-end cases.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "frontend/grammar_parser.hpp"
 #include "frontend/vexo.hpp"
@@ -56,24 +58,9 @@ void start() {
   directory = name;
 }
 
-// Whether the bottom-up search cannot end on the grammar: an empty right side, or a cycle of
-// rules whose right side is one nonterminal.
-bool endless_bottom_up(const std::string& text) {
-  parsers::grammar g;
-  try {
-    g = grammar_parser::parse_grammar(text).context_free;
-  } catch (const lib::thrown&) {
-    return false;
-  }
-  std::map<std::string, std::set<std::string>> unit;
-  for (const parsers::production& p : g.productions) {
-    if (p.rhs.empty()) return true;
-    const auto* to = p.rhs.front().if_is<parsers::nonterminal>();
-    const auto* from = p.nt.if_is<parsers::nonterminal>();
-    if (p.rhs.size() == 1 && to && from) unit[from->name].insert(to->name);
-  }
-  // A cycle: some nonterminal reaches itself.
-  for (const auto& [start, firsts] : unit) {
+// Whether a nonterminal reaches itself along the edges.
+bool has_cycle(const std::map<std::string, std::set<std::string>>& edges) {
+  for (const auto& [start, firsts] : edges) {
     std::set<std::string> seen;
     std::vector<std::string> todo(firsts.begin(), firsts.end());
     while (!todo.empty()) {
@@ -81,11 +68,57 @@ bool endless_bottom_up(const std::string& text) {
       todo.pop_back();
       if (n == start) return true;
       if (!seen.insert(n).second) continue;
-      auto at = unit.find(n);
-      if (at != unit.end()) todo.insert(todo.end(), at->second.begin(), at->second.end());
+      auto at = edges.find(n);
+      if (at != edges.end()) todo.insert(todo.end(), at->second.begin(), at->second.end());
     }
   }
   return false;
+}
+
+const std::string* name_of(const parsers::symbol& s) {
+  const auto* n = s.if_is<parsers::nonterminal>();
+  return n ? &n->name : nullptr;
+}
+
+// Whether the backtracking search of the option cannot end on the grammar. Bottom-up: an empty
+// right side, or a cycle of rules whose right side is one nonterminal. Top-down: a nonterminal
+// that derives itself with nothing but symbols that may derive nothing beside it.
+bool endless_search(const std::string& option, const std::string& text) {
+  parsers::grammar g;
+  try {
+    g = grammar_parser::parse_grammar(text).context_free;
+  } catch (const lib::thrown&) {
+    return false;
+  }
+  std::map<std::string, std::set<std::string>> edges;
+  if (option == "-analytic") {
+    for (const parsers::production& p : g.productions) {
+      if (p.rhs.empty()) return true;
+      if (p.rhs.size() == 1 && name_of(p.nt) && name_of(p.rhs.front())) edges[*name_of(p.nt)].insert(*name_of(p.rhs.front()));
+    }
+    return has_cycle(edges);
+  }
+  std::set<std::string> nullable;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const parsers::production& p : g.productions) {
+      const std::string* left = name_of(p.nt);
+      if (!left || nullable.contains(*left)) continue;
+      bool all = true;
+      for (const parsers::symbol& x : p.rhs) all = all && name_of(x) && nullable.contains(*name_of(x));
+      if (all) grew = nullable.insert(*left).second;
+    }
+  }
+  for (const parsers::production& p : g.productions) {
+    if (!name_of(p.nt)) continue;
+    std::size_t others_needing_tokens = 0;
+    for (const parsers::symbol& x : p.rhs) others_needing_tokens += !(name_of(x) && nullable.contains(*name_of(x)));
+    for (const parsers::symbol& x : p.rhs) {
+      const std::string* n = name_of(x);
+      if (n && others_needing_tokens == (nullable.contains(*n) ? 0u : 1u)) edges[*name_of(p.nt)].insert(*n);
+    }
+  }
+  return has_cycle(edges);
 }
 
 bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
@@ -118,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   cut = cut == std::string::npos ? rest.size() : cut + 1;
   std::string grammar = rest.substr(0, cut), sentence = rest.substr(cut);
   if (line_feed) sentence += '\n';
-  if (std::strcmp(option, "-analytic") == 0 && endless_bottom_up(grammar)) return -1;
+  if ((std::strcmp(option, "-analytic") == 0 || std::strcmp(option, "-synthetic") == 0) && endless_search(option, grammar))
+    return -1;
 
   const std::string file = directory + "/g", output = file + ".m";
   {
