@@ -1,10 +1,13 @@
 // Replays fuzzing inputs without the fuzzer: every file named, or every file in a folder named,
-// runs through the fuzz target once.
+// runs through the fuzz target once. With --shard=K/N only every N-th file from the K-th on, in
+// name order, so that N processes share a corpus.
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,7 +37,20 @@ void collect(const std::string& path, std::vector<std::string>& files) {
 int main(int argc, char** argv) {
   LLVMFuzzerInitialize(&argc, &argv);
   std::vector<std::string> files;
-  for (int i = 1; i < argc; ++i) collect(argv[i], files);
+  std::size_t shard = 0, shards = 1;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg.starts_with("--shard=")) {
+      shard = std::strtoul(arg.c_str() + 8, nullptr, 10);
+      shards = std::max<std::size_t>(1, std::strtoul(arg.c_str() + arg.find('/') + 1, nullptr, 10));
+    } else {
+      collect(arg, files);
+    }
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> mine;
+  for (std::size_t i = shard; i < files.size(); i += shards) mine.push_back(files[i]);
+  files = std::move(mine);
   for (const std::string& path : files) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) continue;
