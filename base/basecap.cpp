@@ -1,5 +1,7 @@
 #include "base/basecap.hpp"
 
+#include "base/heap.hpp"
+
 namespace basecap {
 
 void log_printHelper(const std::string& text) { lib::write_out(text + "\n"); }
@@ -9,6 +11,11 @@ void raise(const std::string& message) { lib::throw_value(message_error{message}
 std::optional<std::string> message_of(const lib::univ& thrown) {
   if (const auto* e = thrown.get<message_error>()) return e->message;
   return std::nullopt;
+}
+
+lib::univ standard_error(const std::exception& e) {
+  lib::no_collection hold;
+  return lib::make_univ(message_error{"internal error: " + std::string(e.what())});
 }
 
 std::string lookup_error_text(const std::string& message, const lib::TypeDesc* key_type,

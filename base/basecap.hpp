@@ -3,6 +3,7 @@
 // traps and maps built from pair lists.
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -203,6 +204,11 @@ struct exception_result : lib::sum<succeeded<T>, failed, exception> {
   using lib::sum<succeeded<T>, failed, exception>::sum;
 };
 
+// A standard exception (an out-of-range lookup, memory exhausted) as the system's own message
+// error. Its message lives in collected memory that only the exception object, outside the
+// collected heap, points to: it is copied with collections held off, before anything else runs.
+lib::univ standard_error(const std::exception& e);
+
 template <class T>
 struct is_optional : std::false_type {};
 template <class T>
@@ -243,6 +249,8 @@ auto try_once(G&& g) -> exception_result<typename trapped_value<std::invoke_resu
     }
   } catch (const lib::thrown& e) {
     return exception{e.value()};
+  } catch (const std::exception& e) {
+    return exception{standard_error(e)};
   }
 }
 
@@ -254,6 +262,8 @@ auto try_io_once(A&& action) -> exception_result<std::invoke_result_t<A&>> {
     return succeeded<T>{action()};
   } catch (const lib::thrown& e) {
     return exception{e.value()};
+  } catch (const std::exception& e) {
+    return exception{standard_error(e)};
   }
 }
 

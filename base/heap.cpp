@@ -12,9 +12,15 @@ namespace {
 #ifdef VEXO_USE_GC
 bool initialised = false;
 
+// Standard error is part of the program's output: the collector's warnings (a very large
+// block, a heap that grows slowly) stay off it. A real failure still shows, as an allocation
+// that gives nothing and so raises.
+void quiet(char*, GC_word) {}
+
 void ensure_init() {
   if (!initialised) {
     initialised = true;
+    GC_set_warn_proc(quiet);
     // Values point into other values (a token inside the block it shares with its sequence).
     GC_set_all_interior_pointers(1);
     GC_INIT();
@@ -98,6 +104,12 @@ void heap_collect() {
 }
 std::size_t heap_collections() { return GC_get_gc_no(); }
 std::size_t heap_bytes() { return GC_get_heap_size(); }
+std::size_t heap_bytes_since_collection() { return GC_get_bytes_since_gc(); }
+no_collection::no_collection() {
+  ensure_init();
+  GC_disable();
+}
+no_collection::~no_collection() { GC_enable(); }
 void* heap_root_cell(std::size_t bytes) {
   ensure_init();
   void* p = GC_MALLOC_UNCOLLECTABLE(bytes);
@@ -117,6 +129,9 @@ bool heap_is_collected() { return false; }
 void heap_collect() {}
 std::size_t heap_collections() { return 0; }
 std::size_t heap_bytes() { return 0; }
+std::size_t heap_bytes_since_collection() { return 0; }
+no_collection::no_collection() = default;
+no_collection::~no_collection() = default;
 void* heap_root_cell(std::size_t bytes) { return allocate(bytes); }
 void heap_free_root_cell(void* cell) { release(cell); }
 void* heap_allocate_unscanned(std::size_t bytes) { return allocate(bytes); }

@@ -18,9 +18,21 @@ bool heap_is_collected();
 // Forces a full collection.
 void heap_collect();
 
-// Collections run so far, and the bytes the heap holds.
+// Collections run so far, the bytes the heap holds, and the bytes allocated since the last
+// collection.
 std::size_t heap_collections();
 std::size_t heap_bytes();
+std::size_t heap_bytes_since_collection();
+
+// No collection runs while one of these lives: for copying out of memory that only an object
+// outside the collected heap points to.
+class no_collection {
+ public:
+  no_collection();
+  no_collection(const no_collection&) = delete;
+  no_collection& operator=(const no_collection&) = delete;
+  ~no_collection();
+};
 
 // Memory that the collector reclaims but never scans: for arrays of data without pointers,
 // whose length would otherwise be read through at every collection.

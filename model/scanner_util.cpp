@@ -46,7 +46,7 @@ canonical_token kind_named_token(std::string matched) { return canonical_token_{
 
 canonical_rule rule_group(scanners::token_kind kind, scanner_generator::regular_expression re) {
   auto action = lib::func<canonical_token(std::string)>::pure([kind](std::string&& matched) -> canonical_token {
-    return canonical_token(std::in_place_type<canonical_token_class>, kind, std::move(matched));
+    return canonical_token(canonical_token_class{kind, std::move(matched)});
   });
   return canonical_rule{std::move(kind), std::move(re), std::move(action)};
 }

@@ -3,6 +3,10 @@
 #include "base/basecap.hpp"
 #include "base/heap.hpp"
 
+#ifdef VEXO_USE_GC
+#include <gc/gc.h>
+#endif
+
 using lib::list;
 
 namespace {
@@ -54,3 +58,13 @@ TEST(CollectedHeap, ThrownValuesSurviveWhileTheyTravel) {
     for (int i = 0; i < 3000; ++i) ASSERT_EQ((*l)[i], "value number " + std::to_string(i) + " of the list");
   }
 }
+
+#ifdef VEXO_USE_GC
+TEST(CollectedHeap, TheCollectorsWarningsStayOffStandardError) {
+  lib::heap_init();
+  testing::internal::CaptureStderr();
+  char format[] = "GC Warning: Repeated allocation of very large block (appr.size %ld)\n";
+  GC_get_warn_proc()(format, 1 << 30);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+#endif

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 #include "base/basecap.hpp"
 #include "tests/support/support.hpp"
 
@@ -50,6 +53,16 @@ TEST(Traps, ThreeOutcomes) {
   ASSERT_TRUE(other.is<basecap::exception>());
   EXPECT_EQ(basecap::to_string(*basecap::cast<list<int>>(other.as<basecap::exception>().value)), "[1]");
   EXPECT_EQ(basecap::try_io_once([] { return 2; }).as<basecap::succeeded<int>>().value, 2);
+}
+
+TEST(Traps, AStandardExceptionBecomesAMessageErrorThatOutlivesCollections) {
+  auto io = basecap::try_io_once([]() -> int { return std::vector<int>{}.at(3); });
+  auto once = basecap::try_once([]() -> std::optional<int> { throw std::out_of_range(std::string(100, 'x')); });
+  lib::heap_collect();
+  ASSERT_TRUE(io.is<basecap::exception>());
+  EXPECT_TRUE(basecap::message_of(io.as<basecap::exception>().value).value_or("").starts_with("internal error: vector"));
+  ASSERT_TRUE(once.is<basecap::exception>());
+  EXPECT_EQ(basecap::message_of(once.as<basecap::exception>().value), "internal error: " + std::string(100, 'x'));
 }
 
 TEST(PairLists, FirstPairWins) {

@@ -89,7 +89,9 @@ TEST(SimpleTokenizer, LexicalErrorsEndTheWholeText) {
       {"\"a\rb\"", "lexical error, string literal extends over end of line"},
       {"\"a\n", "lexical error, string literal extends over end of line"},
   };
-  for (const auto& [text, message] : rows) {
+  for (const auto& row : rows) {
+    // Named copies, not structured bindings: lambdas may not capture those in clang 14.
+    const std::string text = std::get<0>(row), message = std::get<1>(row);
     EXPECT_EQ(raised_message([&] { scanners::scan_string(tokenizer, text); }), message) << text;
     std::string raised;
     std::string out = captured_stdout([&] { raised = raised_message([&] { scanners::scan(tokenizer, chars(text)); }); });

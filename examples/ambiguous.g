@@ -1,0 +1,3 @@
+Sum --> Sum "[+]" Sum .
+Sum --> digit .
+digit --> "[0-9]" .

@@ -1,0 +1,2 @@
+dfa(three({0, ['+']}, 1, {0, ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9']}, 2, empty, empty, empty), three(1, '<<function>>', 2, '<<function>>', empty, empty, empty), 0, '<<function>>', "transitionTable=\n<(0-{+}): 1\n  (0-{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}): 2\n>\nacceptionMap=\n[1, 2]").
+analyticParser(grammar(nonterminal("E"), [rule(nonterminal("E"), [nonterminal("E"), terminal(canonical_token_class(token_kind("[+]"), "")), nonterminal("E")], '<<function>>'), rule(nonterminal("E"), [terminal(canonical_token_class(token_kind("[0-9]"), ""))], '<<function>>')])).
