@@ -3,7 +3,8 @@
 namespace syntaxTree {
 
 parsers::production rule(parsers::symbol lhs, parsers::symbol_chain rhs) {
-  parsers::action_function build = [lhs](lib::list<parsers::actionType> values) {
+  // Every node of the rule has the same mark: one boxed left side serves them all.
+  parsers::action_function build = [mark = parsers::new_action_value(lhs)](lib::list<parsers::actionType> values) {
     std::vector<action_tree> children;
     children.reserve(values.size());
     for (const parsers::actionType& v : values) {
@@ -12,7 +13,7 @@ parsers::production rule(parsers::symbol lhs, parsers::symbol_chain rhs) {
       else
         children.push_back(node(v));
     }
-    return parsers::new_action_value(action_tree(node(parsers::new_action_value(lhs), lib::list<action_tree>(std::move(children)))));
+    return parsers::new_action_value(action_tree(node(mark, lib::list<action_tree>(std::move(children)))));
   };
   return parsers::new_rule(std::move(lhs), std::move(rhs), std::move(build));
 }

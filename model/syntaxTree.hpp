@@ -67,19 +67,27 @@ std::string print(std::size_t indent, const syntax_tree<M>& tree) {
     const syntax_tree<M>* tree;
     std::size_t indent;
   };
-  std::string out;
+  // The lines in order, each mark's text made once; then the text in one piece of its size.
+  std::vector<std::pair<std::size_t, std::string>> lines;
+  std::size_t size = 0;
   std::vector<pending> todo{{&tree, indent}};
   while (!todo.empty()) {
     pending p = todo.back();
     todo.pop_back();
     const auto* n = p.tree->template if_is<tree_node<M>>();
     if (!n) continue;
-    out.append(p.indent, ' ');
-    out += "->";
-    out += lib::print(n->mark);
-    out += '\n';
+    lines.emplace_back(p.indent, lib::print(n->mark));
+    size += p.indent + 3 + lines.back().second.size();
     // Pushed last to first so that the first child comes out first.
     for (std::size_t i = n->children.size(); i-- > 0;) todo.push_back({&n->children[i], p.indent + 2});
+  }
+  std::string out;
+  out.reserve(size);
+  for (const auto& [blanks, mark] : lines) {
+    out.append(blanks, ' ');
+    out += "->";
+    out += mark;
+    out += '\n';
   }
   return out;
 }

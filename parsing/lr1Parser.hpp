@@ -119,21 +119,28 @@ struct lr1Parser {
     });
   }
 
-  // The shift-reduce loop. The token is read afresh at every step, also after a reduction;
-  // the context records the symbol of every shift and reduction, for the syntax error.
+  // The shift-reduce loop. The token is the one at the sequence's position at every step, also
+  // after a reduction; sequences are values, so it is read once per position. The context
+  // records the symbol of every shift and reduction, for the syntax error.
   std::optional<actionType> reducingParse(scanners::any_sequence tokens) const {
     std::vector<stack_symbol<T>> stack{{initialState, undefined_value()}};
     std::vector<symbol> context;
+    std::optional<scanners::next_token> read;
+    scanners::token_kind kind;
     for (;;) {
-      scanners::next_token next = scanners::get_token(tokens);
+      if (!read) {
+        read = scanners::get_token(tokens);
+        kind = scanners::get_kind(read->token);
+      }
+      const scanners::next_token& next = *read;
       const T state = stack.back().state;
-      scanners::token_kind kind = scanners::get_kind(next.token);
       parserAction action = actionTable(state, kind);
       if (action.is<shift>()) {
         T target = gotoTable(state, new_terminal(kind));
         stack.push_back({target, actionType{scanners::get_value(next.token)}});
         context.push_back(terminal{next.token});
         tokens = next.rest;
+        read.reset();
       } else if (const auto* r = action.if_is<reduce>()) {
         std::size_t n = r->rule.rhs.size();
         // Fewer symbols than the rule needs (the bottom one counts): the parse has no result.
