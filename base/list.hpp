@@ -277,6 +277,20 @@ struct Print<set<T>> {
   }
 };
 
+// Characters print as themselves and a set holds them in unsigned byte order: its members are
+// already its texts in order.
+template <>
+struct Print<set<char>> {
+  static std::string str(const set<char>& xs) {
+    std::string out = "{";
+    for (char c : xs) {
+      if (out.size() > 1) out += ", ";
+      out += c;
+    }
+    return out + "}";
+  }
+};
+
 // ---------------------------------------------------------------------------------------------
 // A stack: persistent cells, the top first.
 

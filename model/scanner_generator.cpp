@@ -5,18 +5,24 @@
 namespace scanner_generator {
 
 std::string atomic_regular_expression::to_string() const {
-  return std::visit(
-      [](const auto& item) -> std::string {
+  std::string out;
+  append_text(out);
+  return out;
+}
+
+void atomic_regular_expression::append_text(std::string& out) const {
+  std::visit(
+      [&out](const auto& item) {
         using A = std::decay_t<decltype(item)>;
-        if constexpr (std::is_same_v<A, character>) return std::string(1, item.signifier);
-        else if constexpr (std::is_same_v<A, character_group>) return "[" + lib::print(item.group) + "]";
-        else if constexpr (std::is_same_v<A, alternation>) return "|";
-        else if constexpr (std::is_same_v<A, iteration>) return "*";
-        else if constexpr (std::is_same_v<A, iteration_more>) return "+";
-        else if constexpr (std::is_same_v<A, open>) return "(";
-        else if constexpr (std::is_same_v<A, close>) return ")";
-        else if constexpr (std::is_same_v<A, position>) return ".";
-        else return "end_of_file";
+        if constexpr (std::is_same_v<A, character>) out += item.signifier;
+        else if constexpr (std::is_same_v<A, character_group>) out += "[" + lib::print(item.group) + "]";
+        else if constexpr (std::is_same_v<A, alternation>) out += '|';
+        else if constexpr (std::is_same_v<A, iteration>) out += '*';
+        else if constexpr (std::is_same_v<A, iteration_more>) out += '+';
+        else if constexpr (std::is_same_v<A, open>) out += '(';
+        else if constexpr (std::is_same_v<A, close>) out += ')';
+        else if constexpr (std::is_same_v<A, position>) out += '.';
+        else out += "end_of_file";
       },
       as_variant());
 }
@@ -33,3 +39,15 @@ scanners::token_kind atomic_regular_expression::get_kind() const {
 }
 
 }  // namespace scanner_generator
+
+std::string lib::Print<scanner_generator::regular_expression>::str(const scanner_generator::regular_expression& xs) {
+  std::string out = "[";
+  out.reserve(3 * xs.size() + 2);
+  bool first = true;
+  for (const scanner_generator::atomic_regular_expression& x : xs) {
+    if (!first) out += ", ";
+    first = false;
+    x.append_text(out);
+  }
+  return out + "]";
+}

@@ -70,6 +70,7 @@ struct atomic_regular_expression
   using sum::sum;
   // Nothing is escaped, so a printed item list cannot always be split back into its items.
   std::string to_string() const;
+  void append_text(std::string& out) const;
 
   // An item is a token of the item grammar: its value is the item itself, its kind a fixed
   // name for characters and groups and its printed form for the structural items.
@@ -79,6 +80,16 @@ struct atomic_regular_expression
 };
 
 using regular_expression = lib::list<atomic_regular_expression>;
+
+}  // namespace scanner_generator
+
+// Item lists are printed by the million while scanners are built: one text, items appended.
+template <>
+struct lib::Print<scanner_generator::regular_expression> {
+  static std::string str(const scanner_generator::regular_expression& xs);
+};
+
+namespace scanner_generator {
 
 // ---------------------------------------------------------------------------------------------
 // Lexical rules and grammars

@@ -21,6 +21,15 @@ int compare_ranges(const std::int32_t* a, const std::int32_t* a_end, const std::
   return 1;
 }
 
+// The alternative's number and its characters: equal keys for equal items only.
+std::string atom_key(const atomic_regular_expression& a) {
+  std::string key(1, static_cast<char>(a.as_variant().index()));
+  if (const auto* c = a.if_is<character>()) key += c->signifier;
+  else if (const auto* g = a.if_is<character_group>())
+    for (char member : g->group) key += member;
+  return key;
+}
+
 class automaton {
  public:
   explicit automaton(const std::vector<rule_shape>& rules);
@@ -67,6 +76,7 @@ class automaton {
   std::vector<rule_shape> rules_;
   std::vector<atomic_regular_expression> atoms_;  // ascending
   std::vector<std::string> atom_texts_;
+  std::unordered_map<std::string, std::int32_t> atom_ranks_;
   std::vector<std::int32_t> atom_class_;          // the class of a group item, else -1
   std::int32_t position_ = -1;
   std::vector<token_kind> kinds_;                 // ascending by name
@@ -95,7 +105,10 @@ automaton::automaton(const std::vector<rule_shape>& rules) : rules_(rules) {
   atoms_.assign(distinct.begin(), distinct.end());
   lib::set<token_kind> distinct_kinds(std::move(kinds));
   kinds_.assign(distinct_kinds.begin(), distinct_kinds.end());
-  for (const atomic_regular_expression& a : atoms_) atom_texts_.push_back(a.to_string());
+  for (const atomic_regular_expression& a : atoms_) {
+    atom_ranks_.emplace(atom_key(a), static_cast<std::int32_t>(atom_texts_.size()));
+    atom_texts_.push_back(a.to_string());
+  }
   position_ = atom_rank(position{});
   for (const auto& [kind, expression] : rules) {
     auto k = std::lower_bound(kinds_.begin(), kinds_.end(), kind,
@@ -108,6 +121,8 @@ automaton::automaton(const std::vector<rule_shape>& rules) : rules_(rules) {
 }
 
 std::int32_t automaton::atom_rank(const atomic_regular_expression& a) const {
+  auto known = atom_ranks_.find(atom_key(a));
+  if (known != atom_ranks_.end()) return known->second;
   auto at = std::lower_bound(atoms_.begin(), atoms_.end(), a,
                              [](const auto& x, const auto& y) { return lib::compare(x, y) < 0; });
   return static_cast<std::int32_t>(at - atoms_.begin());

@@ -52,6 +52,7 @@ TEST(CharGroups, MembersAscendByUnsignedCode) {
   EXPECT_EQ(basecap::to_string(group_of_chars{'b', 'a', 'b'}), "{a, b}");
   EXPECT_EQ(basecap::to_string(group_of_chars{}), "{}");
   EXPECT_EQ(basecap::to_string(group_of_chars{',', ' ', '}'}), "{ , ,, }}");
+  EXPECT_EQ(basecap::to_string(group_of_chars{'\xe9', 'a', '\0'}), std::string("{\0, a, \xe9}", 9));
   EXPECT_EQ(basecap::to_string(range('0', '9')), "{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}");
   expect_ascending<group_of_chars>({{}, range('0', '9'), {'a'}, {'a', 'b'}, {'a', 'c'}, {'b'}, {'\xe9'}});
   EXPECT_EQ(range('\0', '\xff').size(), 256u);
