@@ -50,12 +50,20 @@ int lowest_free_descriptor() {
   return fd;
 }
 
+// The work folder holds the grammar file and its output file; it goes when the process ends.
+void remove_work_folder() {
+  std::remove((directory + "/g.m").c_str());
+  std::remove((directory + "/g").c_str());
+  rmdir(directory.c_str());
+}
+
 void start() {
   if (!directory.empty()) return;
   if (!std::freopen("/dev/null", "w", stdout)) finding("cannot send standard output to /dev/null");
   char name[] = "/tmp/vexo-fuzz-XXXXXX";
   if (!mkdtemp(name)) finding("cannot make a work folder");
   directory = name;
+  std::atexit(remove_work_folder);
 }
 
 // Whether a nonterminal reaches itself along the edges.
