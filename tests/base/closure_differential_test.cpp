@@ -74,12 +74,12 @@ namespace {
 // An item is a plain number or a number with an action; two acting items of one number reach
 // their actions when compared or unified, and so raise the higher-order errors.
 struct plain {
-  static constexpr std::string_view ctor = "plain";
+  [[maybe_unused]] static constexpr std::string_view ctor = "plain";
   std::int32_t n;
   auto fields() const { return std::tie(n); }
 };
 struct acting {
-  static constexpr std::string_view ctor = "acting";
+  [[maybe_unused]] static constexpr std::string_view ctor = "acting";
   std::int32_t n;
   lib::func<int(int)> action;
   auto fields() const { return std::tie(n, action); }
