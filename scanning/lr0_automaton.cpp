@@ -1,6 +1,7 @@
 #include "scanning/lr0_automaton.hpp"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <unordered_map>
 
@@ -19,15 +20,6 @@ int compare_ranges(const std::int32_t* a, const std::int32_t* a_end, const std::
     if (*a != *b) return *a < *b ? -1 : 1;
   if (a == a_end) return b == b_end ? 0 : -1;
   return 1;
-}
-
-// The alternative's number and its characters: equal keys for equal items only.
-std::string atom_key(const atomic_regular_expression& a) {
-  std::string key(1, static_cast<char>(a.as_variant().index()));
-  if (const auto* c = a.if_is<character>()) key += c->signifier;
-  else if (const auto* g = a.if_is<character_group>())
-    for (char member : g->group) key += member;
-  return key;
 }
 
 class automaton {
@@ -60,6 +52,7 @@ class automaton {
   std::int32_t atom_rank(const atomic_regular_expression& a) const;
   regular_expression atoms(const std::int32_t* from, const std::int32_t* to) const;
   regular_expression expression_value(std::int32_t e) const;
+  std::string expression_text(std::int32_t e) const;
   std::int32_t intern_item(std::int32_t kind, std::int32_t expression);
   item item_value(std::int32_t i) const;
   const std::string& item_text(std::int32_t i);
@@ -76,7 +69,9 @@ class automaton {
   std::vector<rule_shape> rules_;
   std::vector<atomic_regular_expression> atoms_;  // ascending
   std::vector<std::string> atom_texts_;
-  std::unordered_map<std::string, std::int32_t> atom_ranks_;
+  // Ranks found without comparing: characters by their byte, structural items by alternative.
+  std::array<std::int32_t, 256> char_rank_;
+  std::array<std::int32_t, std::variant_size_v<atomic_regular_expression::alternatives>> plain_rank_;
   std::vector<std::int32_t> atom_class_;          // the class of a group item, else -1
   std::int32_t position_ = -1;
   std::vector<token_kind> kinds_;                 // ascending by name
@@ -105,8 +100,12 @@ automaton::automaton(const std::vector<rule_shape>& rules) : rules_(rules) {
   atoms_.assign(distinct.begin(), distinct.end());
   lib::set<token_kind> distinct_kinds(std::move(kinds));
   kinds_.assign(distinct_kinds.begin(), distinct_kinds.end());
+  char_rank_.fill(-1);
+  plain_rank_.fill(-1);
   for (const atomic_regular_expression& a : atoms_) {
-    atom_ranks_.emplace(atom_key(a), static_cast<std::int32_t>(atom_texts_.size()));
+    auto rank = static_cast<std::int32_t>(atom_texts_.size());
+    if (const auto* c = a.if_is<character>()) char_rank_[static_cast<unsigned char>(c->signifier)] = rank;
+    else if (!a.is<character_group>()) plain_rank_[a.as_variant().index()] = rank;
     atom_texts_.push_back(a.to_string());
   }
   position_ = atom_rank(position{});
@@ -121,8 +120,10 @@ automaton::automaton(const std::vector<rule_shape>& rules) : rules_(rules) {
 }
 
 std::int32_t automaton::atom_rank(const atomic_regular_expression& a) const {
-  auto known = atom_ranks_.find(atom_key(a));
-  if (known != atom_ranks_.end()) return known->second;
+  std::int32_t known = -1;
+  if (const auto* c = a.if_is<character>()) known = char_rank_[static_cast<unsigned char>(c->signifier)];
+  else if (!a.is<character_group>()) known = plain_rank_[a.as_variant().index()];
+  if (known >= 0) return known;
   auto at = std::lower_bound(atoms_.begin(), atoms_.end(), a,
                              [](const auto& x, const auto& y) { return lib::compare(x, y) < 0; });
   return static_cast<std::int32_t>(at - atoms_.begin());
@@ -138,6 +139,15 @@ regular_expression automaton::atoms(const std::int32_t* from, const std::int32_t
 regular_expression automaton::expression_value(std::int32_t e) const {
   const ids& xs = expressions_.key(e);
   return atoms(xs.data(), xs.data() + xs.size());
+}
+
+std::string automaton::expression_text(std::int32_t e) const {
+  std::string text = "[";
+  for (std::int32_t a : expressions_.key(e)) {
+    if (text.size() > 1) text += ", ";
+    text += atom_texts_[static_cast<std::size_t>(a)];
+  }
+  return text + "]";
 }
 
 std::int32_t automaton::intern_item(std::int32_t kind, std::int32_t expression) {
@@ -220,7 +230,7 @@ const automaton::move& automaton::move_of(std::int32_t e) {
   if (moves_.size() <= static_cast<std::size_t>(e)) moves_.resize(expressions_.size());
   if (!moves_[static_cast<std::size_t>(e)]) {
     lib::out_capture capture;
-    regexp_transition::regexps moved = regexp_transition::epsilon_move(expression_value(e));
+    regexp_transition::regexps moved = regexp_transition::epsilon_move(expression_value(e), expression_text(e));
     move m{{}, capture.take()};
     lib::write_out(m.text);
     for (const regular_expression& d : moved) {

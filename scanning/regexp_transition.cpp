@@ -258,7 +258,9 @@ std::vector<std::size_t> marker_places(const std::vector<atomic_regular_expressi
 
 }  // namespace
 
-regexps epsilon_move(const regular_expression& e) {
+regexps epsilon_move(const regular_expression& e) { return epsilon_move(e, lib::print(e)); }
+
+regexps epsilon_move(const regular_expression& e, const std::string& text) {
   std::size_t markers = 0, first = 0;
   bool inner_end = false;
   for (std::size_t i = e.size(); i-- > 0;) {
@@ -269,7 +271,6 @@ regexps epsilon_move(const regular_expression& e) {
   // early: both are the parse's own business.
   if (markers > 1 || inner_end) return regexp_epsilon_transition(e);
   const item_parser& parser = regexp_epsilon_transition();
-  std::string text = lib::print(e);
   basecap::log_print("\tregexp_trans " + text + " scan");
   if (!could_need_transition(e)) return regexps{e};
   basecap::log_print("\t?regexp_trans " + text + " parse");

@@ -28,6 +28,8 @@ regexps regexp_epsilon_transition(const regular_expression& e);
 // where the expression holds one marker: the grammar's tables still decide acceptance, but
 // nothing is rebuilt per reduction. The parser must have been obtained first.
 regexps epsilon_move(const regular_expression& e);
+// The same, given the list's printed form.
+regexps epsilon_move(const regular_expression& e, const std::string& text);
 
 // Whether the item after the first marker is "|", "(" or ")".
 bool could_need_transition(const regular_expression& e);
