@@ -22,6 +22,26 @@ int compare_ranges(const std::int32_t* a, const std::int32_t* a_end, const std::
   return 1;
 }
 
+// A group's characters as 256 bits.
+using group_bits = std::array<std::uint64_t, 4>;
+
+group_bits group_key(const char_group& g) {
+  group_bits key{};
+  for (char c : g) {
+    auto b = static_cast<unsigned char>(c);
+    key[b >> 6] |= std::uint64_t{1} << (b & 63);
+  }
+  return key;
+}
+
+struct group_bits_hash {
+  std::size_t operator()(const group_bits& k) const {
+    std::uint64_t h = k[0] * 0x9e3779b97f4a7c15u;
+    for (std::size_t i = 1; i < k.size(); ++i) h = (h ^ (h >> 29) ^ k[i]) * 0xbf58476d1ce4e5b9u;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+};
+
 class automaton {
  public:
   explicit automaton(const std::vector<rule_shape>& rules);
@@ -72,6 +92,7 @@ class automaton {
   // Ranks found without comparing: characters by their byte, structural items by alternative.
   std::array<std::int32_t, 256> char_rank_;
   std::array<std::int32_t, std::variant_size_v<atomic_regular_expression::alternatives>> plain_rank_;
+  std::unordered_map<group_bits, std::int32_t, group_bits_hash> group_rank_;
   std::vector<std::int32_t> atom_class_;          // the class of a group item, else -1
   std::int32_t position_ = -1;
   std::vector<token_kind> kinds_;                 // ascending by name
@@ -105,7 +126,8 @@ automaton::automaton(const std::vector<rule_shape>& rules) : rules_(rules) {
   for (const atomic_regular_expression& a : atoms_) {
     auto rank = static_cast<std::int32_t>(atom_texts_.size());
     if (const auto* c = a.if_is<character>()) char_rank_[static_cast<unsigned char>(c->signifier)] = rank;
-    else if (!a.is<character_group>()) plain_rank_[a.as_variant().index()] = rank;
+    else if (const auto* g = a.if_is<character_group>()) group_rank_.emplace(group_key(g->group), rank);
+    else plain_rank_[a.as_variant().index()] = rank;
     atom_texts_.push_back(a.to_string());
   }
   position_ = atom_rank(position{});
@@ -122,7 +144,10 @@ automaton::automaton(const std::vector<rule_shape>& rules) : rules_(rules) {
 std::int32_t automaton::atom_rank(const atomic_regular_expression& a) const {
   std::int32_t known = -1;
   if (const auto* c = a.if_is<character>()) known = char_rank_[static_cast<unsigned char>(c->signifier)];
-  else if (!a.is<character_group>()) known = plain_rank_[a.as_variant().index()];
+  else if (const auto* g = a.if_is<character_group>()) {
+    auto at = group_rank_.find(group_key(g->group));
+    if (at != group_rank_.end()) known = at->second;
+  } else known = plain_rank_[a.as_variant().index()];
   if (known >= 0) return known;
   auto at = std::lower_bound(atoms_.begin(), atoms_.end(), a,
                              [](const auto& x, const auto& y) { return lib::compare(x, y) < 0; });
