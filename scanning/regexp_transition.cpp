@@ -148,12 +148,12 @@ namespace {
 
 }  // namespace
 
-regexps regexp_epsilon_transition(const regular_expression& e) {
-  const item_parser& parser = regexp_epsilon_transition();
-  std::string text = lib::print(e);
-  basecap::log_print("\tregexp_trans " + text + " scan");
-  if (!could_need_transition(e)) return regexps{e};
-  basecap::log_print("\t?regexp_trans " + text + " parse");
+namespace {
+
+void recognize(const item_parser& p, const regular_expression& e);
+
+// The move as the item grammar's parse gives it, once its two lines are written.
+regexps parsed_move(const item_parser& parser, const regular_expression& e, const std::string& text) {
   std::optional<actionType> value =
       basecap::some_solution(parsers::parse(parsers::make_parser(parser), scanners::make_sequence(e)));
   if (!value) no_parse_value();
@@ -161,6 +161,17 @@ regexps regexp_epsilon_transition(const regular_expression& e) {
   std::optional<regexps> moved = parsers::action_value_to_type<regexps>(*value);
   if (!moved) no_parse_value();
   return *moved;
+}
+
+}  // namespace
+
+regexps regexp_epsilon_transition(const regular_expression& e) {
+  const item_parser& parser = regexp_epsilon_transition();
+  std::string text = lib::print(e);
+  basecap::log_print("\tregexp_trans " + text + " scan");
+  if (!could_need_transition(e)) return regexps{e};
+  basecap::log_print("\t?regexp_trans " + text + " parse");
+  return parsed_move(parser, e, text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -267,14 +278,17 @@ regexps epsilon_move(const regular_expression& e, const std::string& text) {
     if (e[i].is<sg::position>()) ++markers, first = i;
     inner_end = inner_end || e[i].is<sg::regexp_end_of_file>();
   }
-  // Several markers move together, and an end-of-file item inside the list ends the parse
-  // early: both are the parse's own business.
-  if (markers > 1 || inner_end) return regexp_epsilon_transition(e);
+  // An end-of-file item inside the list ends the parse early: that is the parse's own business.
+  if (inner_end) return regexp_epsilon_transition(e);
   const item_parser& parser = regexp_epsilon_transition();
   basecap::log_print("\tregexp_trans " + text + " scan");
   if (!could_need_transition(e)) return regexps{e};
   basecap::log_print("\t?regexp_trans " + text + " parse");
+  // The tables decide first: the actions never fail, so a rejected list raises the same error,
+  // without the parse's values (which, with several markers, grow with every marker).
   recognize(parser, e);
+  // Several markers move together: their results are the parse's.
+  if (markers > 1) return parsed_move(parser, e, text);
   std::vector<atomic_regular_expression> rest(e.begin(), e.end());
   rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(first));
   std::vector<regular_expression> moved;
