@@ -19,7 +19,13 @@ extern char** environ;
 
 namespace {
 
-const std::string grammar = VEXO_BENCH_GRAMMARS "/oberon.g";
+// The runs read a copy of the grammar, so that their output file is written beside the copy.
+const std::string grammar = "/tmp/vexo-bench-oberon.g";
+
+void copy_grammar() {
+  std::ifstream from(VEXO_BENCH_GRAMMARS "/oberon.g", std::ios::binary);
+  std::ofstream(grammar, std::ios::binary) << from.rdbuf();
+}
 
 // A module of about `tokens` tokens: procedures of forty assignments of small expressions each.
 // (One long statement list would make the printed tree grow with the square of its depth.)
@@ -57,6 +63,7 @@ long run(const char* option, const std::string& input_file) {
 void BM_WholeRun(benchmark::State& state, const char* option, std::size_t tokens) {
   const std::string input = "/tmp/vexo-bench-sentence-" + std::to_string(tokens);
   std::ofstream(input) << sentence(tokens);
+  copy_grammar();
   long peak = 0;
   for (auto _ : state) {
     long kb = run(option, input);
@@ -68,6 +75,8 @@ void BM_WholeRun(benchmark::State& state, const char* option, std::size_t tokens
   }
   state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
   std::remove(input.c_str());
+  std::remove(grammar.c_str());
+  std::remove((grammar + ".m").c_str());
 }
 
 BENCHMARK_CAPTURE(BM_WholeRun, lr1, "-lr1", std::size_t{30})->Unit(benchmark::kMillisecond)->UseRealTime();
