@@ -1,6 +1,7 @@
 #include "scanning/regexp_transition.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "base/once.hpp"
 #include "parsing/lr1_generator.hpp"
@@ -78,6 +79,20 @@ parsers::partial_action_function marker_action(std::size_t arity, std::size_t x_
   };
 }
 
+// What a rule of the item grammar makes of its values: the product of its symbols' sets
+// (`forms` empty), or the union of its forms.
+struct rule_shape {
+  std::size_t x_at = 0, y_at = 0;
+  std::vector<std::vector<part>> forms;
+};
+
+// The item grammar's rules by their printed forms (which tell them apart), filled as the
+// grammar is built.
+std::unordered_map<std::string, rule_shape>& rule_shapes() {
+  static std::unordered_map<std::string, rule_shape> shapes;
+  return shapes;
+}
+
 parsers::grammar item_grammar() {
   symbol R = parsers::new_nonterminal("R"), Rc = parsers::new_nonterminal("Rc");
   atomic_regular_expression o = sg::open{}, c = sg::close{}, bar = sg::alternation{}, star = sg::iteration{},
@@ -88,11 +103,16 @@ parsers::grammar item_grammar() {
          grp = parsers::new_terminal(regexp_token::character_group());
   parsers::action_function linear = alllinearizations;
   auto rule = [&](symbol nt, std::initializer_list<symbol> rhs) {
-    return parsers::new_rule(std::move(nt), lib::list<symbol>(rhs), linear);
+    parsers::production made = parsers::new_rule(std::move(nt), lib::list<symbol>(rhs), linear);
+    rule_shapes()[made.to_string()] = rule_shape{};
+    return made;
   };
   auto marked = [&](std::initializer_list<symbol> rhs, std::size_t x_at, std::size_t y_at,
                     std::vector<std::vector<part>> forms) {
-    return parsers::new_rule(Rc, lib::list<symbol>(rhs), marker_action(rhs.size(), x_at, y_at, std::move(forms)));
+    parsers::production made =
+        parsers::new_rule(Rc, lib::list<symbol>(rhs), marker_action(rhs.size(), x_at, y_at, forms));
+    rule_shapes()[made.to_string()] = rule_shape{x_at, y_at, std::move(forms)};
+    return made;
   };
   part O = fixed(o), C = fixed(c), B = fixed(bar), S = fixed(star), P = fixed(plus), D = fixed(dot);
   lib::list<parsers::production> rules{
@@ -150,7 +170,6 @@ namespace {
 
 namespace {
 
-void recognize(const item_parser& p, const regular_expression& e);
 
 // The move as the item grammar's parse gives it, once its two lines are written.
 regexps parsed_move(const item_parser& parser, const regular_expression& e, const std::string& text) {
@@ -179,9 +198,181 @@ regexps regexp_epsilon_transition(const regular_expression& e) {
 
 namespace {
 
+// The parse's value worked out as products. The parse unites whole sets at every reduction, so
+// a list of n items costs n times the size of its sets (and the sets double with every marked
+// group); here every run of symbols is one product, and only the groups behind markers, and the
+// whole list, are ever spelled out, each once. Every form of a rule keeps the length of what it
+// rearranges, so distinct choices give distinct lists: the sets are the same.
+class product_builder {
+ public:
+  explicit product_builder(const regular_expression& e) : e_(e) {}
+
+  void shift(std::size_t i) { stack_.push_back(leaf(atom_id(e_[i]))); }
+
+  void reduce(const parsers::production& rule) {
+    std::size_t n = rule.rhs.size();
+    std::vector<std::int32_t> children(stack_.end() - static_cast<std::ptrdiff_t>(n), stack_.end());
+    stack_.resize(stack_.size() - n);
+    auto at = rule_shapes().find(rule.to_string());
+    if (at == rule_shapes().end()) no_parse_value();
+    const rule_shape& shape = at->second;
+    if (!shape.forms.empty()) {
+      node f;
+      f.shape = &shape;
+      f.x = children[shape.x_at - 1];
+      f.y = shape.y_at ? children[shape.y_at - 1] : -1;
+      stack_.push_back(add(std::move(f)));
+      return;
+    }
+    // A product: the first child's factors grow in place (the list rule is left recursive).
+    std::int32_t made;
+    std::size_t from = 0;
+    if (nodes_[static_cast<std::size_t>(children[0])].product) {
+      made = children[0];
+      from = 1;
+    } else {
+      node p;
+      p.product = true;
+      made = add(std::move(p));
+    }
+    for (std::size_t c = from; c < children.size(); ++c) {
+      const node& child = nodes_[static_cast<std::size_t>(children[c])];
+      std::vector<std::int32_t>& factors = nodes_[static_cast<std::size_t>(made)].factors;
+      if (child.product) factors.insert(factors.end(), child.factors.begin(), child.factors.end());
+      else factors.push_back(children[c]);
+    }
+    stack_.push_back(made);
+  }
+
+  regexps result() {
+    if (stack_.size() != 1) no_parse_value();
+    spell_out(stack_.back());
+    std::vector<regular_expression> lists;
+    for (const sequence& s : sets_[stack_.back()]) {
+      std::vector<atomic_regular_expression> items;
+      items.reserve(s.size());
+      for (std::int32_t a : s) items.push_back(atoms_[static_cast<std::size_t>(a)]);
+      lists.push_back(regular_expression(std::move(items)));
+    }
+    return regexps(std::move(lists));
+  }
+
+ private:
+  using sequence = std::vector<std::int32_t>;
+  struct node {
+    bool product = false;
+    std::vector<std::int32_t> factors;  // of a product: leaves and forms
+    std::int32_t atom = -1;             // of a leaf
+    const rule_shape* shape = nullptr;  // of forms
+    std::int32_t x = -1, y = -1;
+  };
+
+  std::int32_t add(node n) {
+    nodes_.push_back(std::move(n));
+    return static_cast<std::int32_t>(nodes_.size() - 1);
+  }
+  std::int32_t leaf(std::int32_t atom) {
+    node n;
+    n.atom = atom;
+    return add(std::move(n));
+  }
+  std::int32_t atom_id(const atomic_regular_expression& a) {
+    for (std::size_t i = 0; i < atoms_.size(); ++i)
+      if (lib::equals(atoms_[i], a)) return static_cast<std::int32_t>(i);
+    atoms_.push_back(a);
+    return static_cast<std::int32_t>(atoms_.size() - 1);
+  }
+
+  // Every list that takes each factor's member in turn, appended to `out`.
+  void spell_product(const std::vector<const std::vector<sequence>*>& factors, std::vector<sequence>& out) {
+    for (const auto* f : factors)
+      if (f->empty()) return;
+    std::vector<std::size_t> choice(factors.size(), 0);
+    for (;;) {
+      sequence s;
+      for (std::size_t i = 0; i < factors.size(); ++i) {
+        const sequence& part = (*factors[i])[choice[i]];
+        s.insert(s.end(), part.begin(), part.end());
+      }
+      out.push_back(std::move(s));
+      std::size_t i = factors.size();
+      while (i > 0 && ++choice[i - 1] == factors[i - 1]->size()) choice[--i] = 0;
+      if (i == 0) return;
+    }
+  }
+
+  // The sets of the node and of everything it holds, inner ones first, without recursion.
+  void spell_out(std::int32_t root) {
+    std::vector<std::pair<std::int32_t, bool>> todo{{root, false}};
+    while (!todo.empty()) {
+      auto [id, ready] = todo.back();
+      todo.pop_back();
+      const node& n = nodes_[static_cast<std::size_t>(id)];
+      if (!ready) {
+        todo.push_back({id, true});
+        if (n.product) {
+          for (std::int32_t f : n.factors)
+            if (nodes_[static_cast<std::size_t>(f)].shape) todo.push_back({f, false});
+        } else if (n.shape) {
+          todo.push_back({n.x, false});
+          if (n.y >= 0) todo.push_back({n.y, false});
+        }
+        continue;
+      }
+      std::vector<sequence> set;
+      if (n.product) {
+        std::vector<std::vector<sequence>> singles;
+        singles.reserve(n.factors.size());
+        std::vector<const std::vector<sequence>*> factors;
+        for (std::int32_t f : n.factors) {
+          const node& factor = nodes_[static_cast<std::size_t>(f)];
+          if (factor.shape) {
+            factors.push_back(&sets_[f]);
+          } else {
+            singles.push_back({sequence{factor.atom}});
+            factors.push_back(&singles.back());
+          }
+        }
+        spell_product(factors, set);
+        for (std::int32_t f : n.factors) sets_.erase(f);
+      } else if (n.shape) {
+        std::vector<std::vector<sequence>> singles;
+        for (const std::vector<part>& form : n.shape->forms) {
+          singles.clear();
+          singles.reserve(form.size());
+          std::vector<const std::vector<sequence>*> factors;
+          for (const part& p : form) {
+            if (p.what == part::item) {
+              singles.push_back({sequence{atom_id(p.fixed)}});
+              factors.push_back(&singles.back());
+            } else {
+              factors.push_back(&sets_[p.what == part::first ? n.x : n.y]);
+            }
+          }
+          spell_product(factors, set);
+        }
+        sets_.erase(n.x);
+        if (n.y >= 0) sets_.erase(n.y);
+      } else {
+        set.push_back(sequence{n.atom});
+      }
+      std::sort(set.begin(), set.end());
+      set.erase(std::unique(set.begin(), set.end()), set.end());
+      sets_[id] = std::move(set);
+    }
+  }
+
+  const regular_expression& e_;
+  std::vector<node> nodes_;
+  std::vector<std::int32_t> stack_;
+  std::vector<atomic_regular_expression> atoms_;
+  std::unordered_map<std::int32_t, std::vector<sequence>> sets_;
+};
+
 // Runs the parser's tables over the items exactly as the parse engine does, actions left out:
-// a syntax error is thrown with the same state, lookahead and derivation context.
-void recognize(const item_parser& p, const regular_expression& e) {
+// a syntax error is thrown with the same state, lookahead and derivation context. A builder,
+// if given, is told every shift and reduction.
+void recognize(const item_parser& p, const regular_expression& e, product_builder* values) {
   struct step {
     bool shifted;
     std::size_t at;  // the item shifted, or the rule reduced
@@ -199,6 +390,7 @@ void recognize(const item_parser& p, const regular_expression& e) {
     if (action.is<parsers::lr1Parser::shift>()) {
       stack.push_back(p.gotoTable(state, parsers::new_terminal(kind)));
       context.push_back({true, i});
+      if (values) values->shift(i);
       ++i;
     } else if (const auto* r = action.if_is<parsers::lr1Parser::reduce>()) {
       std::size_t n = r->rule.rhs.size();
@@ -207,6 +399,7 @@ void recognize(const item_parser& p, const regular_expression& e) {
       stack.push_back(p.gotoTable(stack.back(), r->rule.nt));
       context.push_back({false, reduced.size()});
       reduced.push_back(r->rule);
+      if (values) values->reduce(r->rule);
     } else if (action.is<parsers::lr1Parser::accept>()) {
       return;
     } else {
@@ -284,11 +477,16 @@ regexps epsilon_move(const regular_expression& e, const std::string& text) {
   basecap::log_print("\tregexp_trans " + text + " scan");
   if (!could_need_transition(e)) return regexps{e};
   basecap::log_print("\t?regexp_trans " + text + " parse");
-  // The tables decide first: the actions never fail, so a rejected list raises the same error,
-  // without the parse's values (which, with several markers, grow with every marker).
-  recognize(parser, e);
-  // Several markers move together: their results are the parse's.
-  if (markers > 1) return parsed_move(parser, e, text);
+  // Several markers move together: the parse's value, worked out as products. The actions
+  // never fail, so a list the tables reject raises the parse's error.
+  if (markers > 1) {
+    product_builder values(e);
+    recognize(parser, e, &values);
+    regexps result = values.result();
+    basecap::log_print("\tRegexp transition from " + text + " to " + lib::print(result));
+    return result;
+  }
+  recognize(parser, e, nullptr);
   std::vector<atomic_regular_expression> rest(e.begin(), e.end());
   rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(first));
   std::vector<regular_expression> moved;

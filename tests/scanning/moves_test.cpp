@@ -165,6 +165,48 @@ TEST(EpsilonMoves, DirectMovesAgreeWithParsedOnes) {
   }
 }
 
+// Random expressions that the item grammar accepts, with a marker at one of the admitted places
+// of many groups: several markers move together.
+std::string random_accepted(std::mt19937& rng, int depth) {
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  std::string text;
+  for (int n = 1 + pick(2); n > 0; --n) {
+    int shape = depth > 2 ? pick(2) : pick(7);
+    bool mark = pick(3) != 0;
+    auto inner = [&] { return random_accepted(rng, depth + 1); };
+    if (shape == 0) text += "a";
+    else if (shape == 1) text += "b";
+    else if (shape == 2) text += "(" + inner() + ")";
+    else if (shape == 3 || shape == 4) {
+      std::string repeat = shape == 3 ? "*" : "+";
+      if (mark && pick(2)) text += ".(" + inner() + ")" + repeat;
+      else if (mark) text += "(" + inner() + ".)" + repeat;
+      else text += "(" + inner() + ")" + repeat;
+    } else {
+      std::string x = inner(), y = inner();
+      int at = mark ? pick(3) : 3;
+      text += std::string(at == 0 ? "." : "") + "(" + x + (at == 1 ? "." : "") + "|" + y + (at == 2 ? "." : "") + ")";
+    }
+  }
+  return text;
+}
+
+TEST(EpsilonMoves, SeveralMarkersMoveAsTheParseMovesThem) {
+  scanning_tests::item_grammar_built();
+  std::mt19937 rng(11);
+  int several = 0;
+  for (int i = 0; i < 1500; ++i) {
+    scanner_generator::regular_expression e = re(random_accepted(rng, 0));
+    std::size_t markers = 0;
+    for (const auto& a : e) markers += a.is<scanner_generator::position>();
+    several += markers > 1;
+    outcome p = parsed(e), d = direct(e);
+    ASSERT_EQ(d.result, p.result) << lib::print(e);
+    ASSERT_EQ(d.lines, p.lines) << lib::print(e);
+  }
+  EXPECT_GT(several, 500);
+}
+
 TEST(CharacterGroups, OfAnExpressionAndOfAGrammar) {
   scanner_generator::regular_expression bare = re("(|)*");
   EXPECT_EQ(captured_stdout([&] { (void)regexp_transition::regexp_char_groups(bare); }),
