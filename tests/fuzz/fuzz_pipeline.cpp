@@ -11,7 +11,8 @@
 // cycle of one-symbol rules; top-down: a nonterminal that derives itself without a token): they
 // run to their step limit, seconds for one input. Those inputs are left out under those
 // options, so that the campaign's time goes to inputs that can still find something; the step
-// limit itself has its end-to-end cases.
+// limit itself has its end-to-end cases. Inputs whose literals hold more than four position
+// markers are left out as well: every marked group doubles the trace they prescribe.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -129,6 +130,18 @@ bool endless_search(const std::string& option, const std::string& text) {
   return has_cycle(edges);
 }
 
+// Markers ('.') inside literals: every marked group doubles the sets the scanner construction
+// moves and prints, so a few KB of them prescribe gigabytes of trace.
+std::size_t markers_in_literals(const std::string& text) {
+  std::size_t markers = 0;
+  bool inside = false;
+  for (char c : text) {
+    if (c == '"') inside = !inside;
+    else if (inside && c == '.') ++markers;
+  }
+  return markers;
+}
+
 bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 std::string read_whole(const std::string& path) {
@@ -161,6 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (line_feed) sentence += '\n';
   if ((std::strcmp(option, "-analytic") == 0 || std::strcmp(option, "-synthetic") == 0) && endless_search(option, grammar))
     return -1;
+  if (markers_in_literals(grammar) > 4) return -1;
 
   const std::string file = directory + "/g", output = file + ".m";
   {
