@@ -33,7 +33,7 @@ sanitize: deps
 # The fuzz campaign: FUZZ_RUNS executions in all, in jobs of FUZZ_JOB_RUNS run by FUZZ_JOBS
 # processes at a time, from the seeds of the end-to-end cases and examples and the kept corpus.
 # What it finds is saved as crash-*, timeout-*, oom-* or slow-unit-* files in $(BUILD)-fuzz,
-# and each job's log as fuzz-N.log.
+# and each job's log as fuzz-W-J.log; the total of executions is printed at the end.
 FUZZ_RUNS ?= 10000000
 FUZZ_JOB_RUNS ?= 200000
 FUZZ_JOBS ?= 4
@@ -43,9 +43,7 @@ fuzz:
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_pipeline
 	@tools/fuzz-seeds $(BUILD)-fuzz/seeds
 	@mkdir -p $(BUILD)-fuzz/corpus
-	@cd $(BUILD)-fuzz && ASAN_OPTIONS=quarantine_size_mb=64 tests/fuzz/fuzz_pipeline \
-	  -jobs=$$(( $(FUZZ_RUNS) / $(FUZZ_JOB_RUNS) )) -workers=$(FUZZ_JOBS) -runs=$(FUZZ_JOB_RUNS) -reload=0 \
-	  -max_len=4096 -timeout=30 -report_slow_units=5 -rss_limit_mb=3500 corpus ../tests/fuzz/corpus seeds
+	@tools/fuzz-campaign $(BUILD)-fuzz $(FUZZ_RUNS) $(FUZZ_JOB_RUNS) $(FUZZ_JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done
