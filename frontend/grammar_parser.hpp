@@ -42,7 +42,7 @@ read_grammar parse_grammar(const std::string& text);
 // The context-free grammar alone, when the file has no lexical rule at all.
 std::optional<parsers::grammar> parse_context_free_grammar(const std::string& text);
 
-// The context-free rules (right sides rewritten) and the specified lexical rules, both in
+// The context-free rules (right sides rewritten) and the lexical rules the file writes out, both in
 // source order.
 std::tuple<lib::list<parsers::production>, lib::list<scanner_util::canonical_rule>> recognizeRegularRules(
     const lib::list<parsers::production>& rules);
