@@ -166,11 +166,6 @@ namespace {
 
 [[noreturn]] void no_parse_value() { basecap::raise("internal error: the item grammar gave no value"); }
 
-}  // namespace
-
-namespace {
-
-
 // The move as the item grammar's parse gives it, once its two lines are written.
 regexps parsed_move(const item_parser& parser, const regular_expression& e, const std::string& text) {
   std::optional<actionType> value =
@@ -479,23 +474,23 @@ regexps epsilon_move(const regular_expression& e, const std::string& text) {
   basecap::log_print("\t?regexp_trans " + text + " parse");
   // Several markers move together: the parse's value, worked out as products. The actions
   // never fail, so a list the tables reject raises the parse's error.
+  regexps result;
   if (markers > 1) {
     product_builder values(e);
     recognize(parser, e, &values);
-    regexps result = values.result();
-    basecap::log_print("\tRegexp transition from " + text + " to " + lib::print(result));
-    return result;
+    result = values.result();
+  } else {
+    recognize(parser, e, nullptr);
+    std::vector<atomic_regular_expression> rest(e.begin(), e.end());
+    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(first));
+    std::vector<regular_expression> moved;
+    for (std::size_t place : marker_places(rest, first)) {
+      std::vector<atomic_regular_expression> xs = rest;
+      xs.insert(xs.begin() + static_cast<std::ptrdiff_t>(place), sg::position{});
+      moved.push_back(regular_expression(std::move(xs)));
+    }
+    result = regexps(std::move(moved));
   }
-  recognize(parser, e, nullptr);
-  std::vector<atomic_regular_expression> rest(e.begin(), e.end());
-  rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(first));
-  std::vector<regular_expression> moved;
-  for (std::size_t place : marker_places(rest, first)) {
-    std::vector<atomic_regular_expression> xs = rest;
-    xs.insert(xs.begin() + static_cast<std::ptrdiff_t>(place), sg::position{});
-    moved.push_back(regular_expression(std::move(xs)));
-  }
-  regexps result(std::move(moved));
   basecap::log_print("\tRegexp transition from " + text + " to " + lib::print(result));
   return result;
 }
